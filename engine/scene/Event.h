@@ -1,0 +1,106 @@
+#pragma once
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/EventTrace.h"
+#include "engine/scene/Lifetime.h"
+
+namespace engine {
+
+/// A named list of (owner, member function) listeners with zero or one payload.
+///
+/// `Add` appends (duplicates too), `Remove` drops the last equal pair, `Raise` calls a snapshot of the list
+/// taken when it starts, in insertion order, synchronously; raises nest, and an exception from a listener ends
+/// the raise and propagates. A listener whose owner was destroyed after the snapshot was taken is skipped, never
+/// called on freed memory. Snapshots reuse buffers kept per nesting depth, so a warm raise does not allocate.
+template <class... Payload>
+class Event {
+    static_assert(sizeof...(Payload) <= 1, "an event carries zero or one payload");
+
+public:
+    explicit Event(const char* name) : name_(name) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    template <class C>
+    void Add(C* owner, void (C::*handler)(Payload...)) {
+        listeners_.push_back(MakeListener(owner, handler));
+    }
+
+    template <class C>
+    void Remove(C* owner, void (C::*handler)(Payload...)) {
+        const Listener probe = MakeListener(owner, handler);
+        for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+            if (it->SameAs(probe)) {
+                listeners_.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+
+    void Raise(Payload... payload) {
+        if (EventTrace::Enabled()) EventTrace::Report(name_, payload...);
+        if (listeners_.empty()) return;
+        if (depth_ == snapshots_.size()) snapshots_.emplace_back();
+        std::vector<Listener>& snapshot = snapshots_[depth_];
+        snapshot.assign(listeners_.begin(), listeners_.end());
+        ++depth_;
+        struct DepthGuard {
+            std::size_t& depth;
+            std::vector<Listener>& snap;
+            ~DepthGuard() {
+                snap.clear();
+                --depth;
+            }
+        } guard{depth_, snapshot};
+        for (const Listener& l : snapshot) {
+            if (l.token && !l.token->alive) continue;
+            l.invoke(l.owner, l.handler, payload...);
+        }
+    }
+
+    /// Number of listeners; tests use it to show that a torn-down scene left no subscription behind.
+    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    const char* Name() const { return name_; }
+
+private:
+    struct AnyClass {};
+    using HandlerBytes = unsigned char[sizeof(void (AnyClass::*)()) * 2];
+
+    struct Listener {
+        void* owner = nullptr;
+        std::shared_ptr<const LifeToken> token;  // null for owners that are not Tracked
+        void (*invoke)(void*, const HandlerBytes&, Payload...) = nullptr;
+        alignas(void*) HandlerBytes handler{};
+
+        bool SameAs(const Listener& o) const {
+            return owner == o.owner && invoke == o.invoke && std::memcmp(handler, o.handler, sizeof handler) == 0;
+        }
+    };
+
+    template <class C>
+    static Listener MakeListener(C* owner, void (C::*handler)(Payload...)) {
+        using Method = void (C::*)(Payload...);
+        static_assert(sizeof(Method) <= sizeof(HandlerBytes), "member function pointer too large");
+        Listener l;
+        l.owner = owner;
+        if constexpr (std::is_base_of_v<Tracked, C>) l.token = owner->lifeToken();
+        std::memcpy(l.handler, &handler, sizeof(Method));
+        l.invoke = [](void* o, const HandlerBytes& bytes, Payload... p) {
+            Method m;
+            std::memcpy(&m, bytes, sizeof(Method));
+            (static_cast<C*>(o)->*m)(p...);
+        };
+        return l;
+    }
+
+    const char* name_;
+    std::vector<Listener> listeners_;
+    std::deque<std::vector<Listener>> snapshots_;  // one per nesting depth; a deque keeps outer ones in place
+    std::size_t depth_ = 0;
+};
+
+}  // namespace engine
