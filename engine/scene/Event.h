@@ -25,14 +25,19 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    template <class C>
-    void Add(C* owner, void (C::*handler)(Payload...)) {
-        listeners_.push_back(MakeListener(owner, handler));
+    /// Appends (owner, handler); a pair added twice is called twice. The owner may be of a class derived from
+    /// the handler's.
+    template <class O, class C>
+        requires std::is_base_of_v<C, O>
+    void Add(O* owner, void (C::*handler)(Payload...)) {
+        listeners_.push_back(MakeListener(static_cast<C*>(owner), handler));
     }
 
-    template <class C>
-    void Remove(C* owner, void (C::*handler)(Payload...)) {
-        const Listener probe = MakeListener(owner, handler);
+    /// Drops the last entry equal to (owner, handler); nothing when there is none.
+    template <class O, class C>
+        requires std::is_base_of_v<C, O>
+    void Remove(O* owner, void (C::*handler)(Payload...)) {
+        const Listener probe = MakeListener(static_cast<C*>(owner), handler, /*withToken=*/false);
         for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
             if (it->SameAs(probe)) {
                 listeners_.erase(std::next(it).base());
@@ -41,6 +46,7 @@ public:
         }
     }
 
+    /// Calls a snapshot of the listeners, in order; listeners added meanwhile wait for the next raise.
     void Raise(Payload... payload) {
         if (EventTrace::Enabled()) EventTrace::Report(name_, payload...);
         if (listeners_.empty()) return;
@@ -82,12 +88,13 @@ private:
     };
 
     template <class C>
-    static Listener MakeListener(C* owner, void (C::*handler)(Payload...)) {
+    static Listener MakeListener(C* owner, void (C::*handler)(Payload...), bool withToken = true) {
         using Method = void (C::*)(Payload...);
         static_assert(sizeof(Method) <= sizeof(HandlerBytes), "member function pointer too large");
         Listener l;
         l.owner = owner;
-        if constexpr (std::is_base_of_v<Tracked, C>) l.token = owner->lifeToken();
+        if constexpr (std::is_base_of_v<Tracked, C>)
+            if (withToken) l.token = owner->lifeToken();  // removal never reads the owner
         std::memcpy(l.handler, &handler, sizeof(Method));
         l.invoke = [](void* o, const HandlerBytes& bytes, Payload... p) {
             Method m;

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+class GameSession;
+
+/// Plays a scenario script against a game session: every frame is 1/60 s of game time.
+class ScenarioRunner {
+public:
+    using SessionFactory = std::function<std::unique_ptr<GameSession>()>;
+
+    /// `makeSession` builds a fresh session on the same save folder (at start and on `restart`).
+    explicit ScenarioRunner(SessionFactory makeSession);
+    ~ScenarioRunner();
+
+    /// Runs the script to its end (or to `quit`). Returns the exit status: 0 done, 1 a scenario step failed.
+    int Run(const std::vector<ScriptCommand>& script);
+
+    /// Commands this build cannot carry out yet; a script using one is rejected before it runs.
+    static std::string UnsupportedReason(const ScriptCommand& command);
+
+private:
+    void StartSession();
+    void Frames(int count);
+    void PointerFrame(bool pressed, float x, float y);
+    bool Expect(const ScriptCommand& command);
+
+    SessionFactory makeSession_;
+    std::unique_ptr<GameSession> session_;
+};

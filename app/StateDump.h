@@ -1,0 +1,8 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+class GameSession;
+
+/// The state of a running game as one JSON object, every key always present.
+/// With `drain`, the effects and analytics reports listed are forgotten, so the next dump lists only newer ones.
+nlohmann::ordered_json BuildStateDump(GameSession& session, bool drain);

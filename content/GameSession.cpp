@@ -1,0 +1,79 @@
+#include "content/GameSession.h"
+
+#include "content/GameData.h"
+#include "content/PersistentScene.h"
+#include "content/Sounds.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/App.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+
+GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
+    engine::Random::Seed(config_.seed);
+    store_ = std::make_unique<engine::KeyValueStore>(config_.saveDir / "save.db");
+    engine::Prefs::SetStore(store_.get());
+    // Like a phone platform, the store commits by itself when the app is backgrounded, loses focus or quits,
+    // after every component's own handler has written what it wanted to.
+    storeHook_ = engine::App::AddAfterNotifyHook([this](engine::AppNotification n) {
+        using N = engine::AppNotification;
+        if (n == N::Paused || n == N::FocusLost || n == N::Quit) store_->Save();
+    });
+    engine::Analytics::SetSink(std::make_shared<engine::JsonLinesAnalyticsSink>(
+        config_.saveDir / engine::JsonLinesAnalyticsSink::kFileName));
+
+    shared_ = std::make_unique<SharedData>();
+    effectClips_ = Sounds::MakeEffects();
+    musicClips_ = Sounds::MakeMusic();
+    effectsSource_ = std::make_unique<engine::AudioSource>("Effects");
+    musicSource_ = std::make_unique<engine::AudioSource>("Music");
+    musicSource_->SetLoop(true);
+    BuildScene();
+}
+
+GameSession::~GameSession() {
+    // The scene goes first: its components leave the bus while the data they point at still exists.
+    scene_.reset();
+    engine::App::RemoveAfterNotifyHook(storeHook_);
+    engine::Prefs::SetStore(nullptr);
+    engine::Analytics::SetSink(nullptr);
+}
+
+void GameSession::BuildScene() {
+    PersistentSceneRefs refs;
+    refs.data = &data_;
+    refs.shared = shared_.get();
+    for (std::size_t i = 0; i < refs.effects.size() && i < effectClips_.size(); ++i) refs.effects[i] = effectClips_[i].get();
+    for (std::size_t i = 0; i < refs.music.size() && i < musicClips_.size(); ++i) refs.music[i] = musicClips_[i].get();
+    refs.effectsSource = effectsSource_.get();
+    refs.musicSource = musicSource_.get();
+    scene_ = std::make_unique<engine::Scene>();
+    scene_->Instantiate(MakePersistentScene(refs));
+}
+
+void GameSession::Frame(float dt) {
+    const bool paused = scene_->paused();
+    scene_->Step(dt);
+    if (!paused) engine::Audio::Update(dt);
+}
+
+void GameSession::Pause(bool paused) { engine::App::Pause(*scene_, paused); }
+
+void GameSession::Focus(bool focused) { engine::App::Focus(*scene_, focused); }
+
+void GameSession::Quit() { engine::App::Quit(*scene_); }
+
+int GameSession::EffectSlotOf(const std::string& clipName) const {
+    for (std::size_t i = 0; i < effectClips_.size(); ++i)
+        if (effectClips_[i]->name() == clipName) return static_cast<int>(i);
+    return -1;
+}
+
+int GameSession::MusicSlotOf(const std::string& clipName) const {
+    for (std::size_t i = 0; i < musicClips_.size(); ++i)
+        if (musicClips_[i]->name() == clipName) return static_cast<int>(i);
+    return -1;
+}

@@ -1,0 +1,82 @@
+#include "content/PersistentScene.h"
+
+#include "content/GameData.h"
+#include "content/LevelTemplate.h"
+#include "content/PoolTemplates.h"
+#include "content/SharedData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Pooling.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/DefaultMusicManager.h"
+
+namespace {
+
+void ConfigurePool(Pool& pool, const char* name, engine::Template prefab, const PoolSize& size) {
+    pool.Name = name;
+    pool.Prefab = std::move(prefab);
+    pool.PreloadAmount = size.preloadAmount;
+    pool.IncrementSize = size.incrementSize;
+}
+
+void AddGameManager(engine::Scene& scene, engine::Transform& root, SharedData& shared) {
+    auto& manager = scene.CreateGameObject("GameManager", &root).AddComponent<GameManager>();
+    manager.Coin = &shared.Coin;
+}
+
+void AddLevelManager(engine::Scene& scene, engine::Transform& root, const GameData& data) {
+    engine::GameObject& object = scene.CreateGameObject("LevelManager", &root);
+    engine::GameObject& playZone = scene.CreateGameObject("PlayZone", &object.transform());
+    auto& levels = object.AddComponent<LevelManager>();
+    levels.playZone = &playZone.transform();
+    levels.tutorialLevels = data.tutorialLevels;
+    for (const LevelData& level : data.levels) levels.levelList.push_back(MakeLevelTemplate(data, level));
+}
+
+void AddSaveManager(engine::Scene& scene, engine::Transform& root, SharedData& shared) {
+    auto& save = scene.CreateGameObject("SaveManager", &root).AddComponent<SaveManager>();
+    save.RanksData = &shared.RanksData;
+    save.TrampolineAmount = &shared.TrampolineAmount;
+    save.Coin = &shared.Coin;
+    save.TrampolineLevel = &shared.TrampolineLevel;
+    save.ArcherLevel = &shared.ArcherLevel;
+    save.HealthRank = shared.HealthRankList();
+    save.ArrowDamages = shared.ArrowDamagesList();
+}
+
+void AddPooling(engine::Scene& scene, engine::Transform& root, const GameData& data) {
+    auto& pooling = scene.CreateGameObject("Pooling", &root).AddComponent<Pooling>();
+    ConfigurePool(pooling.Arrow, "Arrow", PoolTemplates::Arrow(data), data.pools.arrow);
+    ConfigurePool(pooling.Trampoline, "Trampoline", PoolTemplates::Trampoline(data), data.pools.trampoline);
+    ConfigurePool(pooling.Player, "Player", PoolTemplates::PlayerArcher(data), data.pools.player);
+    ConfigurePool(pooling.Enemy, "Enemy", PoolTemplates::EnemyArcher(data), data.pools.enemy);
+}
+
+void AddAudio(engine::Scene& scene, engine::Transform& root, const PersistentSceneRefs& refs) {
+    auto& effects = scene.CreateGameObject("AudioManager", &root).AddComponent<AudioManager>();
+    effects.effects = refs.effects;
+    effects.source = refs.effectsSource;
+    auto& music = scene.CreateGameObject("DefaultMusicManager", &root).AddComponent<DefaultMusicManager>();
+    music.effects = refs.music;
+    music.source = refs.musicSource;
+}
+
+}  // namespace
+
+engine::Template MakePersistentScene(const PersistentSceneRefs& refs) {
+    return [refs](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& root = scene.CreateGameObject("Persistent");
+        engine::Transform& t = root.transform();
+        // Creation order is subscription order: the game manager hears a level load before the level manager
+        // replaces the level, and the save manager refreshes the coin label after the new level exists.
+        AddGameManager(scene, t, *refs.shared);
+        AddLevelManager(scene, t, *refs.data);
+        AddSaveManager(scene, t, *refs.shared);
+        AddPooling(scene, t, *refs.data);
+        AddAudio(scene, t, refs);
+        return root;
+    };
+}

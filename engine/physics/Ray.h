@@ -1,0 +1,18 @@
+#pragma once
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+/// A half-line in world space; `direction` is kept unit length.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+
+    Ray() = default;
+    Ray(glm::vec3 o, glm::vec3 d) : origin(o), direction(glm::normalize(d)) {}
+    /// The point `distance` metres along the ray.
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+/// Position, rotation and scale of a GameObject, relative to its parent, and the ordered list of its children.
+///
+/// Conventions (design.md §3): left-handed, x right, y up, z forward. Euler angles are degrees applied z, then x,
+/// then y (rotation = Ry * Rx * Rz); a positive x angle tilts forward down, a yaw of 90 turns forward to +x;
+/// `eulerAngles()` reads each angle in [0, 360), so a bow raised by φ reads 360 − φ. World rotations compose
+/// parent * local; world scale is the lossy product of the scales (no skew), as in the engine the game targets.
+/// World matrices are cached and recomputed only after a change up the chain.
+class Transform {
+public:
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    // --- local pose, relative to the parent ---
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p);
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat q);
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s);
+    /// Local rotation as Euler degrees, each in [0, 360).
+    glm::vec3 localEulerAngles() const;
+    /// Sets the local rotation from Euler degrees (z, then x, then y).
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    // --- world pose ---
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 p);
+    glm::quat rotation() const;
+    void SetRotation(glm::quat q);
+    /// World rotation as Euler degrees, each in [0, 360).
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    /// Product of the local scales up the chain (exact only without rotated non-uniform scale).
+    glm::vec3 lossyScale() const;
+    /// Sets world position and rotation in one go.
+    void SetPositionAndRotation(glm::vec3 p, glm::quat q);
+
+    /// World +z, +x and +y axes of this transform (unit length).
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    /// Turns forward toward a world point, keeping up as close to worldUp as possible. No-op when the point is here.
+    void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+    /// Rotates by Euler degrees about the local axes (self space), like Rotate(eulers) in the engine the game targets.
+    void Rotate(glm::vec3 eulerDegrees);
+    /// Moves by a world-space offset.
+    void Translate(glm::vec3 worldOffset);
+
+    /// Local point to world point (position, rotation and scale).
+    glm::vec3 TransformPoint(glm::vec3 p) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 p) const;
+    /// Local direction to world direction (rotation only; length kept).
+    glm::vec3 TransformDirection(glm::vec3 d) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 d) const;
+    /// Local vector to world vector (rotation and scale, no translation).
+    glm::vec3 TransformVector(glm::vec3 v) const;
+
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+    // --- hierarchy ---
+    /// The parent, or nullptr for a root.
+    Transform* parent() const { return parent_; }
+    /// Reparents (nullptr makes a root). With worldPositionStays the world pose is kept, else the local pose.
+    /// Refused (logged) when the new parent is this transform or one of its descendants. May run OnEnable or
+    /// OnDisable when the object's activity in the hierarchy changes.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at an index in sibling order, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    /// Position among the parent's children (or among the scene's roots).
+    int GetSiblingIndex() const;
+    /// Moves to a position among its siblings; clamped to the valid range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// The first direct child with this name, or nullptr. A path "a/b" descends one level per part.
+    Transform* Find(std::string_view childName) const;
+    /// True when this is `other` or lies below it.
+    bool IsChildOf(const Transform& other) const;
+    /// The topmost ancestor (this for a root).
+    Transform& root();
+
+    GameObject& gameObject() const { return *gameObject_; }
+    /// Children in sibling order (for iteration; do not keep the reference across hierarchy changes).
+    const std::vector<Transform*>& children() const { return children_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+
+    void MarkDirty();
+    std::vector<Transform*>& SiblingList();
+    void DetachFromParentList();
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+/// Euler degrees (z, then x, then y) to a quaternion: Ry * Rx * Rz.
+glm::quat EulerToQuat(glm::vec3 degrees);
+/// A quaternion to Euler degrees, each in [0, 360); inverse of EulerToQuat up to equivalent angle triples.
+glm::vec3 QuatToEuler(glm::quat q);
+
+}  // namespace engine

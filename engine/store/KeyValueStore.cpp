@@ -1,0 +1,380 @@
+#include "engine/store/KeyValueStore.h"
+
+#include "engine/scene/Log.h"
+
+#include <sqlite3.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "BBS1" in the header's application_id field: how we tell our file from some other program's SQLite database.
+constexpr int kApplicationId = 0x42425331;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 200;  // another process holding the file should not freeze a frame for long
+constexpr const char* kCreateSchema =
+    "CREATE TABLE IF NOT EXISTS bowbounce_store (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+    " WITHOUT ROWID";
+
+// SQLite's companion files; they belong to the main file and move with it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql, int& rc) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+};
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string Message(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path p = file;
+    p += std::string(suffix);
+    return p;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// What we found at the store's path.
+enum class Verdict {
+    Ours,      // a store of ours; `values` holds its keys
+    Empty,     // an empty database (a zero-length file too): ready to become a store
+    ReadOnly,  // a store of ours we may read but not write; `values` holds its keys
+    Busy,      // another process holds a lock: leave it alone
+    Bad,       // unreadable, not SQLite, damaged, or not ours: `reason` says which
+};
+
+struct Inspection {
+    Verdict verdict = Verdict::Bad;
+    std::string reason;
+    sqlite3* db = nullptr;  // open for Ours and Empty; the caller owns it
+    std::map<std::string, int, std::less<>> values;
+};
+
+Inspection Fail(sqlite3* db, int rc, std::string reason) {
+    Inspection r;
+    r.verdict = IsBusy(rc) ? Verdict::Busy : Verdict::Bad;
+    if ((rc & 0xff) == SQLITE_NOTADB) reason = "is not an SQLite database";
+    if ((rc & 0xff) == SQLITE_CORRUPT) reason = "is a damaged SQLite database";
+    r.reason = std::move(reason);
+    sqlite3_close_v2(db);
+    return r;
+}
+
+Inspection Inspect(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::is_regular_file(status)) {
+        Inspection r;
+        r.reason = fs::exists(status) ? "is not a regular file" : "is a dangling link";
+        return r;
+    }
+
+    // Look at the magic ourselves first: SQLite would treat a journal beside a garbage file as its own and change it.
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Inspection r;
+            r.reason = "cannot be read";
+            return r;
+        }
+        char magic[16] = {};
+        in.read(magic, sizeof magic);
+        const std::streamsize got = in.gcount();
+        if (got != 0 && (got != sizeof magic || std::memcmp(magic, "SQLite format 3", sizeof magic) != 0)) {
+            Inspection r;
+            r.reason = "is not an SQLite database";
+            return r;
+        }
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "cannot be opened (" + Message(db, rc) + ")");
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+
+    // The first read looks at the header: garbage fails here with SQLITE_NOTADB, damage with SQLITE_CORRUPT.
+    {
+        Statement check(db, "PRAGMA quick_check", rc);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
+        if (rc != SQLITE_ROW) return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
+        const unsigned char* text = sqlite3_column_text(check.stmt, 0);
+        if (!text || std::string_view(reinterpret_cast<const char*>(text)) != "ok")
+            return Fail(db, SQLITE_CORRUPT, "");
+    }
+
+    auto intQuery = [&](const char* sql, std::int64_t& out) {
+        Statement q(db, sql, rc);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.stmt);
+        if (rc != SQLITE_ROW) return false;
+        out = sqlite3_column_int64(q.stmt, 0);
+        return true;
+    };
+    std::int64_t applicationId = 0, objectCount = 0;
+    if (!intQuery("PRAGMA application_id", applicationId) ||
+        !intQuery("SELECT count(*) FROM sqlite_master", objectCount))
+        return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
+
+    if (objectCount == 0 && (applicationId == 0 || applicationId == kApplicationId)) {
+        Inspection r;
+        if (readOnly) {
+            sqlite3_close_v2(db);
+            r.verdict = Verdict::ReadOnly;
+            r.reason = "cannot be written";
+            return r;
+        }
+        r.verdict = Verdict::Empty;
+        r.db = db;
+        return r;
+    }
+    if (applicationId != kApplicationId)
+        return Fail(db, SQLITE_OK, "is another program's SQLite database (application_id " +
+                                       std::to_string(applicationId) + ")");
+
+    // Ours by its header; the table must be the one we create, column for column.
+    {
+        Statement columns(db, "SELECT name, type, pk FROM pragma_table_info('bowbounce_store') ORDER BY cid", rc);
+        std::vector<std::string> shape;
+        while (rc == SQLITE_OK && sqlite3_step(columns.stmt) == SQLITE_ROW) {
+            auto text = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(columns.stmt, i);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            shape.push_back(text(0) + " " + text(1) + " " + std::to_string(sqlite3_column_int(columns.stmt, 2)));
+        }
+        if (shape != std::vector<std::string>{"key TEXT 1", "value INTEGER 0"})
+            return Fail(db, rc, "is an SQLite database without the store's table");
+    }
+
+    Inspection r;
+    {
+        Statement rows(db, "SELECT key, value FROM bowbounce_store", rc);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
+            const std::int64_t value = std::clamp<std::int64_t>(sqlite3_column_int64(rows.stmt, 1), INT_MIN, INT_MAX);
+            if (key) r.values[reinterpret_cast<const char*>(key)] = static_cast<int>(value);
+        }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
+    }
+    if (readOnly) {
+        sqlite3_close_v2(db);
+        r.verdict = Verdict::ReadOnly;
+        r.reason = "cannot be written";
+        return r;
+    }
+    r.verdict = Verdict::Ours;
+    r.db = db;
+    return r;
+}
+
+// Renames `file` (and its SQLite companions) to the first free `<name>.corrupt[.N]`; never replaces anything.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    fs::path target;
+    for (int n = 0;; ++n) {
+        target = WithSuffix(file, n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
+        bool taken = Exists(target);
+        for (const char* companion : kCompanions) taken = taken || Exists(WithSuffix(target, companion));
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* companion : kCompanions) {
+        const fs::path from = WithSuffix(file, companion);
+        if (!Exists(from)) continue;
+        fs::rename(from, WithSuffix(target, companion), ec);
+        // A journal left behind would be rolled back into the new store; better lose it than mix two saves.
+        if (ec) fs::remove(from, ec);
+    }
+    return target;
+}
+
+bool FileIdentity(const fs::path& file, unsigned long long& device, unsigned long long& inode) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    device = static_cast<unsigned long long>(st.st_dev);
+    inode = static_cast<unsigned long long>(st.st_ino);
+    return true;
+}
+
+}  // namespace
+
+void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::Open() {
+    db_.reset();
+    std::error_code ec;
+    const fs::path folder = file_.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            Log::Error("store: cannot create the folder {} ({}); progress is kept in memory only", folder.string(),
+                          ec.message());
+            return;
+        }
+    }
+
+    std::map<std::string, int, std::less<>> carried;
+    if (Exists(file_)) {
+        Inspection found = Inspect(file_);
+        switch (found.verdict) {
+            case Verdict::Ours:
+            case Verdict::Empty:
+                db_.reset(found.db);
+                if (!Connect(found.verdict == Verdict::Empty)) return;
+                // Keys we already hold win over the file's (this matters only when a save reopens the file).
+                values_.merge(found.values);
+                return;
+            case Verdict::Busy:
+                Log::Error("store: {} is locked by another process; progress is kept in memory only",
+                              file_.string());
+                return;
+            case Verdict::ReadOnly:
+                // Keep the progress: read it, set the file aside, and write it all to a new file at the next save.
+                carried = std::move(found.values);
+                [[fallthrough]];
+            case Verdict::Bad: {
+                std::string error;
+                const std::optional<fs::path> aside = MoveAside(file_, error);
+                if (!aside) {
+                    Log::Error("store: {} {} and cannot be moved aside ({}); progress is kept in memory only",
+                                  file_.string(), found.reason, error);
+                    return;
+                }
+                Log::Warn("store: {} {}; moved it aside to {} and {}", file_.string(), found.reason,
+                             aside->string(), carried.empty() ? "starting from defaults" : "keeping its values");
+                break;
+            }
+        }
+    }
+    if (!Connect(true)) return;
+    for (auto& [key, value] : carried) {
+        if (values_.emplace(key, value).second) dirty_.insert(key);
+    }
+}
+
+// Configures the connection in `db_` (opening `file_` first when there is none) and creates the schema if asked.
+bool KeyValueStore::Connect(bool createSchema) {
+    int rc = SQLITE_OK;
+    if (!db_) {
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(db);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+        // A rollback journal and a full sync on every commit: a commit that returned is on the disk.
+        rc = Exec(db_.get(), "PRAGMA journal_mode=DELETE");
+        if (rc == SQLITE_OK) rc = Exec(db_.get(), "PRAGMA synchronous=FULL");
+        if (createSchema) {
+            const std::string schema = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
+                                       "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
+            if (rc == SQLITE_OK) rc = Exec(db_.get(), schema.c_str());
+            if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+        }
+    }
+    if (rc != SQLITE_OK || !FileIdentity(file_, device_, inode_)) {
+        Log::Error("store: cannot create the store {} ({}); progress is kept in memory only", file_.string(),
+                      Message(db_.get(), rc));
+        db_.reset();
+        return false;
+    }
+    return true;
+}
+
+// True when `db_` is still the file at `file_`; false when it was deleted or replaced since we opened it.
+bool KeyValueStore::EnsureSameFile() {
+    unsigned long long device = 0, inode = 0;
+    return FileIdentity(file_, device, inode) && device == device_ && inode == inode_;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    if (it == values_.end()) it = values_.emplace(std::string(key), value).first;
+    it->second = value;
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::pair<std::string, int>> KeyValueStore::All() const { return {values_.begin(), values_.end()}; }
+
+bool KeyValueStore::Save() {
+    if (!db_ || !EnsureSameFile()) {
+        // The file went away (or never opened): every key we hold must go to whatever file we get now.
+        if (db_) Log::Warn("store: {} was removed or replaced while open; writing every key anew", file_.string());
+        Open();
+        if (!db_) {
+            Log::Error("store: could not save {} to {}; the values stay unsaved in memory",
+                          values_.size() == 1 ? "1 key" : std::to_string(values_.size()) + " keys", file_.string());
+            for (const auto& [key, value] : values_) dirty_.insert(key);
+            return false;
+        }
+        for (const auto& [key, value] : values_) dirty_.insert(key);
+    }
+    if (dirty_.empty()) return true;
+
+    sqlite3* db = db_.get();
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        Statement upsert(db, "INSERT OR REPLACE INTO bowbounce_store (key, value) VALUES (?1, ?2)", rc);
+        for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
+            sqlite3_bind_text(upsert.stmt, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert.stmt, 2, values_.find(*it)->second);
+            rc = sqlite3_step(upsert.stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(upsert.stmt);
+        }
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const std::string message = Message(db, rc);
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+        Log::Error("store: could not save {} to {} ({}); the values stay unsaved in memory",
+                      dirty_.size() == 1 ? "1 key" : std::to_string(dirty_.size()) + " keys", file_.string(),
+                      message);
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "game/core/Pooling.h"
+
+#include <initializer_list>
+
+void Pooling::Initialize() {
+    // The fields hold the configuration the scene data gave them. Each runs as a fresh copy of it, so the pool
+    // that lends objects out never shares state with the asset it was configured from.
+    for (Pool* pool : {&Arrow, &Trampoline, &Player, &Enemy}) {
+        *pool = Pool(*pool);
+        pool->Setup(&transform());
+    }
+}

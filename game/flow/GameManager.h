@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+struct IntVariable;
+
+/// The spine of the level cycle: holds the level counter, starts the very first load, ends a level (pools back,
+/// turns stopped, counter advanced and stored on a win, level report sent), pays coins, and reports level starts.
+/// One per game, in the persistent scene; reached from anywhere as `GameManager::Instance()`.
+class GameManager : public engine::Component {
+public:
+    /// The scene's GameManager: the cached one, else the first one found in the active scene, else a new object
+    /// "GameManager" with a fresh one. Throws std::logic_error when there is no active scene.
+    static GameManager* Instance();
+
+    /// 0-based number of the level being played or about to be played; stored under "CurrentLevel".
+    int CurrentLevel = 0;
+    /// The coin balance shared with the shop, the HUD and the save data.
+    IntVariable* Coin = nullptr;
+
+    /// Switches the game's debug log off.
+    void Awake() override;
+    /// Reads the level counter from the store and subscribes the four handlers (once for the component's life).
+    void OnEnable() override;
+    /// Raises the very first OnNewLevelLoad.
+    void Start() override;
+    /// Leaves the bus, so that a torn-down scene or a restart leaves no listener behind.
+    void OnDestroy() override;
+
+    /// Switches the music to the setup theme.
+    void OnNewLevelLoad();
+    /// Sends the level-started report and switches the music to the battle theme.
+    void LevelStart();
+    /// Takes arrows, archers and trampolines back, stops the turns, advances and flushes the counter on a win,
+    /// and sends the level-finished report with the coin balance as score.
+    void HandleLevelDone(bool isWin);
+    /// Adds `value` coins to the balance and raises OnSetCoins.
+    void AddCash(int value);
+
+    /// "Level" followed by the level counter: the level's name in the analytics reports.
+    std::string LevelName() const;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+
+    static inline engine::Ref<GameManager> instance;
+    bool subscribed = false;
+};

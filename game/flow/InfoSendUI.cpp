@@ -1,0 +1,31 @@
+#include "game/flow/InfoSendUI.h"
+
+#include <stdexcept>
+
+#include "engine/scene/Transform.h"
+#include "game/core/BusSystem.h"
+#include "game/core/Pooling.h"
+
+void InfoSendUI::OnEnable() {
+    BusSystem::OnPlayerAmountChange.Add(this, &InfoSendUI::PlayerAmountChange);
+    BusSystem::OnEnemyAmountChange.Add(this, &InfoSendUI::EnemyAmountChange);
+}
+
+void InfoSendUI::OnDisable() {
+    BusSystem::OnPlayerAmountChange.Remove(this, &InfoSendUI::PlayerAmountChange);
+    BusSystem::OnEnemyAmountChange.Remove(this, &InfoSendUI::EnemyAmountChange);
+}
+
+void InfoSendUI::PlayerAmountChange() {
+    // The player's archers stand on separate trampolines, so the pool's lent-out count is the army.
+    const Pooling* pools = Pooling::Instance();
+    if (!pools) throw std::runtime_error("InfoSendUI cannot count the player's archers: there is no Pooling");
+    if (pools->Player.ActiveCount() <= 0) BusSystem::CallLevelDone(false);
+}
+
+void InfoSendUI::EnemyAmountChange() {
+    const int enemiesLeft = enemysParent ? enemysParent->childCount() : 0;
+    // The counter shows 0 before the win panel does.
+    BusSystem::CallReloadEnemyAmount(enemiesLeft);
+    if (enemiesLeft <= 0) BusSystem::CallLevelDone(true);
+}

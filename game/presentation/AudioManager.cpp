@@ -1,0 +1,39 @@
+#include "game/presentation/AudioManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/BusSystem.h"
+
+void AudioManager::OnEnable() {
+    BusSystem::OnSoundPlay.Add(this, &AudioManager::PlaySound);
+    BusSystem::OnNewLevelStart.Add(this, &AudioManager::StopSound);
+}
+
+void AudioManager::OnDisable() {
+    BusSystem::OnSoundPlay.Remove(this, &AudioManager::PlaySound);
+    BusSystem::OnNewLevelStart.Remove(this, &AudioManager::StopSound);
+}
+
+int AudioManager::SlotOf(SoundEffects obj) {
+    switch (obj) {
+        case SoundEffects::Shoot: return 0;
+        case SoundEffects::TakeDamage: return 1;
+        case SoundEffects::Merge: return 2;
+        case SoundEffects::Buy: return 3;
+        case SoundEffects::ArrowStab: return 4;
+        // The clip table was filled win first, so the two outcomes sit the other way round.
+        case SoundEffects::Lose: return 6;
+        case SoundEffects::Win: return 5;
+    }
+    return -1;
+}
+
+void AudioManager::PlaySound(SoundEffects obj) {
+    const int slot = SlotOf(obj);
+    if (slot < 0 || !source) return;
+    if (const engine::AudioClip* clip = effects[static_cast<std::size_t>(slot)]) source->PlayOneShot(*clip);
+}
+
+void AudioManager::StopSound() {
+    if (source) source->Stop();
+}

@@ -1,0 +1,412 @@
+// The object and component lifecycle of design.md §3, pinned as ordered journals of callbacks.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneTestSupport.h"
+
+using namespace engine;
+using namespace scenetest;
+
+namespace {
+
+TEST(Lifecycle, PlainCreationRunsAwakeEnableThenStartBeforeFirstUpdateThenDisableDestroy) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(j, "A");
+    EXPECT_EQ(j.lines, (Lines{"A.Awake", "A.OnEnable"})) << "Awake and OnEnable run inside AddComponent";
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Start", "A.Update", "A.LateUpdate"}));
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Update", "A.LateUpdate"})) << "Start runs once";
+    j.Clear();
+    scene.DestroyImmediate(go);
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnDestroy"}));
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_TRUE(j.lines.empty()) << "a destroyed component is never called again";
+}
+
+TEST(Lifecycle, AddComponentOnInactiveObjectDefersAwakeUntilFirstActivation) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(j, "A");
+    scene.Step(kFrame);
+    EXPECT_TRUE(j.lines.empty());
+    go.SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"A.Awake", "A.OnEnable"}));
+    j.Clear();
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnEnable"})) << "Awake runs once ever";
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+TEST(Lifecycle, NeverActivatedComponentGetsNoOnDestroy) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(j, "A");
+    scene.DestroyImmediate(go);
+    EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake, as in the engine the game was written for";
+}
+
+TEST(Lifecycle, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnableDepthFirst) {
+    Journal j;
+    Scene scene;
+    Lines duringBuild;
+    Template tmpl = [&](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateGameObject("root");
+        root.AddComponent<Recorder>(j, "A");
+        root.AddComponent<Recorder>(j, "B");
+        GameObject& child = s.CreateGameObject("child", &root.transform());
+        child.AddComponent<Recorder>(j, "C");
+        GameObject& off = s.CreateGameObject("off", &root.transform());
+        off.AddComponent<Recorder>(j, "Off");
+        off.SetActive(false);
+        GameObject& sibling = s.CreateGameObject("sibling", &root.transform());
+        sibling.AddComponent<Recorder>(j, "D").SetEnabled(false);
+        duringBuild = j.lines;
+        return root;
+    };
+    GameObject& root = scene.Instantiate(tmpl);
+    EXPECT_TRUE(duringBuild.empty()) << "no callback runs while the template builds";
+    EXPECT_EQ(j.lines, (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable", "D.Awake"}))
+        << "per component Awake then OnEnable, depth-first; a disabled one only wakes; an inactive one sleeps";
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                              "B.LateUpdate", "C.LateUpdate"}));
+    j.Clear();
+    root.transform().Find("off")->gameObject().SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"Off.Awake", "Off.OnEnable"}));
+}
+
+TEST(Lifecycle, InstantiateUnderInactiveParentWakesNothingUntilParentActivates) {
+    Journal j;
+    Scene scene;
+    GameObject& holder = scene.CreateGameObject("holder");
+    holder.SetActive(false);
+    scene.Instantiate([&](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateGameObject("root");
+        root.AddComponent<Recorder>(j, "A");
+        return root;
+    }, &holder.transform());
+    EXPECT_TRUE(j.lines.empty());
+    holder.SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"A.Awake", "A.OnEnable"}));
+}
+
+TEST(Lifecycle, ActivatingAncestorEnablesDescendantsAndDeactivatingDisablesThemDepthFirst) {
+    Journal j;
+    Scene scene;
+    GameObject& top = scene.CreateGameObject("top");
+    top.SetActive(false);
+    top.AddComponent<Recorder>(j, "Top");
+    GameObject& mid = scene.CreateGameObject("mid", &top.transform());
+    mid.AddComponent<Recorder>(j, "Mid");
+    GameObject& leaf = scene.CreateGameObject("leaf", &mid.transform());
+    leaf.AddComponent<Recorder>(j, "Leaf");
+    GameObject& offLeaf = scene.CreateGameObject("offLeaf", &mid.transform());
+    offLeaf.SetActive(false);
+    offLeaf.AddComponent<Recorder>(j, "OffLeaf");
+    EXPECT_TRUE(j.lines.empty());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeSelf());
+
+    top.SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"Top.Awake", "Top.OnEnable", "Mid.Awake", "Mid.OnEnable", "Leaf.Awake", "Leaf.OnEnable"}));
+    j.Clear();
+    mid.SetActive(false);
+    EXPECT_EQ(j.lines, (Lines{"Mid.OnDisable", "Leaf.OnDisable"}));
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"Top.Start", "Top.Update", "Top.LateUpdate"}));
+}
+
+TEST(Lifecycle, DisablingComponentCallsOnDisableAndStopsItsUpdates) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    scene.Step(kFrame);
+    j.Clear();
+    a.SetEnabled(false);
+    EXPECT_FALSE(a.isLive());
+    scene.Step(kFrame);
+    a.SetEnabled(true);
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnEnable"}));
+    EXPECT_TRUE(a.isLive());
+}
+
+TEST(Lifecycle, ComponentsRunInTheOrderTheyBecameLiveNotCreationOrder) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    go.AddComponent<Recorder>(j, "B");
+    scene.Step(kFrame);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentAddedInsideAwakeWakesBeforeTheAddersOnEnable) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    GameObject& other = scene.CreateGameObject("other");
+    other.SetActive(false);
+    other.AddComponent<Recorder>(j, "A").onAwake = [&](Recorder& self) {
+        self.gameObject().AddComponent<Recorder>(j, "B");
+    };
+    (void)go;
+    other.SetActive(true);
+    EXPECT_EQ(j.lines, (Lines{"A.Awake", "B.Awake", "B.OnEnable", "A.OnEnable"}));
+}
+
+TEST(Lifecycle, ComponentMadeLiveDuringUpdateStartsNextFrameAndSkipsThisFramesUpdates) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    scene.Step(kFrame);
+    bool spawned = false;
+    a.onUpdate = [&](Recorder& self) {
+        if (spawned) return;
+        spawned = true;
+        GameObject& n = self.scene().CreateGameObject("new");
+        n.AddComponent<Recorder>(j, "N");
+    };
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Update", "N.Awake", "N.OnEnable", "A.LateUpdate"}));
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"N.Start", "A.Update", "N.Update", "A.LateUpdate", "N.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentMadeLiveDuringStartStartsInTheSameFrame) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(j, "A").onStart = [&](Recorder& self) {
+        self.gameObject().AddComponent<Recorder>(j, "B");
+    };
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+                              "B.LateUpdate"}));
+}
+
+TEST(Lifecycle, StartWaitsWhileComponentIsDisabledBeforeItsFirstFrame) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    a.SetEnabled(false);
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_TRUE(j.lines.empty());
+    a.SetEnabled(true);
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyImmediateOfLaterComponentInsideUpdateSkipsItsUpdate) {
+    Journal j;
+    Scene scene;
+    GameObject& first = scene.CreateGameObject("first");
+    Recorder& a = first.AddComponent<Recorder>(j, "A");
+    GameObject& second = scene.CreateGameObject("second");
+    second.AddComponent<Recorder>(j, "B");
+    scene.Step(kFrame);
+    a.onUpdate = [&](Recorder& self) { self.scene().DestroyImmediate(second); };
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Update", "B.OnDisable", "B.OnDestroy", "A.LateUpdate"}));
+    EXPECT_EQ(scene.ObjectCount(), 1);
+}
+
+TEST(Lifecycle, DestroyImmediateOfOwnObjectInsideUpdateIsSafe) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    GameObject& other = scene.CreateGameObject("other");
+    other.AddComponent<Recorder>(j, "B");
+    scene.Step(kFrame);
+    a.onUpdate = [](Recorder& self) { self.scene().DestroyImmediate(self.gameObject()); };
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Update", "A.OnDisable", "A.OnDestroy", "B.Update", "B.LateUpdate"}));
+}
+
+TEST(Lifecycle, DeferredDestroyLetsTheObjectFinishItsFrame) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    scene.Step(kFrame);
+    a.onUpdate = [](Recorder& self) { self.scene().Destroy(self.gameObject()); };
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0);
+}
+
+TEST(Lifecycle, DestroyImmediateTakesChildrenAndMarksAllDeadBeforeAnyCallback) {
+    Journal j;
+    Scene scene;
+    GameObject& parent = scene.CreateGameObject("parent");
+    parent.AddComponent<Recorder>(j, "P");
+    GameObject& child = scene.CreateGameObject("child", &parent.transform());
+    Ref<GameObject> childRef(child);
+    bool childDeadDuringParentDisable = false;
+    parent.GetComponent<Recorder>()->onDisable = [&](Recorder&) { childDeadDuringParentDisable = !childRef; };
+    child.AddComponent<Recorder>(j, "C");
+    j.Clear();
+    scene.DestroyImmediate(parent);
+    EXPECT_EQ(j.lines, (Lines{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+    EXPECT_TRUE(childDeadDuringParentDisable);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+    EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST(Lifecycle, DestroyImmediateOfOneComponentLeavesTheOthers) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    go.AddComponent<Recorder>(j, "B");
+    j.Clear();
+    scene.DestroyImmediate(a);
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(go.GetComponent<Recorder>()->label(), "B");
+    int n = 0;
+    for (Component& c : go.components()) {
+        (void)c;
+        ++n;
+    }
+    EXPECT_EQ(n, 1);
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"B.Start", "B.Update", "B.LateUpdate"}));
+}
+
+TEST(Lifecycle, SceneTeardownDisablesAndDestroysEverything) {
+    Journal j;
+    {
+        Scene scene;
+        GameObject& go = scene.CreateGameObject("go");
+        go.AddComponent<Recorder>(j, "A");
+        GameObject& child = scene.CreateGameObject("child", &go.transform());
+        child.AddComponent<Recorder>(j, "B");
+        j.Clear();
+    }
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}));
+}
+
+TEST(Lifecycle, ReparentingUnderInactiveParentDisablesAndBackEnables) {
+    Journal j;
+    Scene scene;
+    GameObject& off = scene.CreateGameObject("off");
+    off.SetActive(false);
+    GameObject& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(j, "A");
+    j.Clear();
+    go.transform().SetParent(&off.transform());
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable"}));
+    go.transform().SetParent(nullptr);
+    EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnEnable"}));
+}
+
+TEST(Lifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(j, "A").onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    go.AddComponent<Recorder>(j, "B");
+    j.Clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(j.lines, (Lines{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(scene.ErrorCount(), 1);
+    EXPECT_EQ(scene.LastError(), "boom");
+}
+
+TEST(Lifecycle, ComponentConstructorAlreadySeesItsObject) {
+    struct Peek : Component {
+        std::string seen;
+        Peek() { seen = gameObject().name(); }
+    };
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("holder");
+    EXPECT_EQ(go.AddComponent<Peek>().seen, "holder");
+}
+
+
+TEST(Lifecycle, TemplateInstantiatedInsideABuilderWakesWithTheOuterHierarchy) {
+    Journal j;
+    Scene scene;
+    Template inner = [&](Scene& s) -> GameObject& {
+        GameObject& r = s.CreateGameObject("inner");
+        r.AddComponent<Recorder>(j, "I");
+        return r;
+    };
+    Lines duringBuild;
+    scene.Instantiate([&](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateGameObject("outer");
+        root.AddComponent<Recorder>(j, "O");
+        s.Instantiate(inner, &root.transform());
+        GameObject& loose = s.Instantiate(inner);  // made a root first, parented by the builder afterwards
+        loose.transform().SetParent(&root.transform());
+        root.AddComponent<Recorder>(j, "O2");
+        duringBuild = j.lines;
+        return root;
+    });
+    EXPECT_TRUE(duringBuild.empty());
+    EXPECT_EQ(j.lines, (Lines{"O.Awake", "O.OnEnable", "O2.Awake", "O2.OnEnable", "I.Awake", "I.OnEnable", "I.Awake",
+                              "I.OnEnable"}));
+}
+
+TEST(Lifecycle, InstantiateFromInsideOnEnableRunsTheNewCallbacksAtOnce) {
+    Journal j;
+    Scene scene;
+    Template pooled = [&](Scene& s) -> GameObject& {
+        GameObject& r = s.CreateGameObject("pooled");
+        r.AddComponent<Recorder>(j, "P");
+        return r;
+    };
+    scene.Instantiate([&](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateGameObject("pool");
+        root.AddComponent<Recorder>(j, "Pool").onEnable = [&](Recorder& self) {
+            self.scene().Instantiate(pooled, &self.transform()).SetActive(false);
+        };
+        return root;
+    });
+    EXPECT_EQ(j.lines, (Lines{"Pool.Awake", "Pool.OnEnable", "P.Awake", "P.OnEnable", "P.OnDisable"}));
+}
+
+TEST(Lifecycle, BuilderThatThrowsLeavesNothingBehind) {
+    Journal j;
+    Scene scene;
+    EXPECT_THROW(scene.Instantiate([&](Scene& s) -> GameObject& {
+        GameObject& r = s.CreateGameObject("half");
+        r.AddComponent<Recorder>(j, "H");
+        throw std::runtime_error("bad template");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+    EXPECT_TRUE(j.lines.empty());
+}
+
+}  // namespace

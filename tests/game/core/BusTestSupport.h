@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/core/BusSystem.h"
+
+namespace test {
+
+/// Name and listener count of every bus event, in the order BusSystem declares them.
+inline std::vector<std::pair<const char*, int>> BusListenerCounts() {
+    std::vector<std::pair<const char*, int>> counts;
+    auto add = [&counts](const auto& event) { counts.emplace_back(event.Name(), event.ListenerCount()); };
+    add(BusSystem::OnNewLevelStart);
+    add(BusSystem::OnLevelDone);
+    add(BusSystem::OnNewLevelLoad);
+    add(BusSystem::OnAddCoin);
+    add(BusSystem::OnSetCoins);
+    add(BusSystem::OnSoundChange);
+    add(BusSystem::OnVibrationChange);
+    add(BusSystem::OnHealthBarCameraReference);
+    add(BusSystem::OnDayOrNight);
+    add(BusSystem::OnPlayTrampolineAnimation);
+    add(BusSystem::OnShakeCamera);
+    add(BusSystem::OnCameraReady);
+    add(BusSystem::OnCameraChange);
+    add(BusSystem::OnTurnTypeChange);
+    add(BusSystem::OnPlayerBowReference);
+    add(BusSystem::OnCameraReference);
+    add(BusSystem::OnShootedModelChange);
+    add(BusSystem::OnArrowFollowChange);
+    add(BusSystem::OnArrowCollide);
+    add(BusSystem::OnTurnOffMergeTutorial);
+    add(BusSystem::OnTurnOffStartButton);
+    add(BusSystem::OnTurnPlayerUI);
+    add(BusSystem::OnBuyArcher);
+    add(BusSystem::OnBuyTrampoline);
+    add(BusSystem::OnReloadEnemyAmount);
+    add(BusSystem::OnPlayerAmountChange);
+    add(BusSystem::OnPlayersTakeAim);
+    add(BusSystem::OnPlayersTakeShoot);
+    add(BusSystem::OnPlayersRankChange);
+    add(BusSystem::OnPlayerPositions);
+    add(BusSystem::OnEnemyAmountChange);
+    add(BusSystem::OnEnemyRankChange);
+    add(BusSystem::OnEnemysTakeAim);
+    add(BusSystem::OnEnemysTakeShoot);
+    add(BusSystem::OnSoundPlay);
+    add(BusSystem::OnDefaultMusicChange);
+    return counts;
+}
+
+/// "OnLevelDone=2 OnSetCoins=1" for every event that still has listeners; empty when the bus is clean.
+inline std::string BusListenersLeft() {
+    std::string left;
+    for (const auto& [name, count] : BusListenerCounts()) {
+        if (count == 0) continue;
+        if (!left.empty()) left += ' ';
+        left += name;
+        left += '=';
+        left += std::to_string(count);
+    }
+    return left;
+}
+
+/// A fixture that fails the test when it left more bus listeners than it found: a leaked subscription.
+/// Derive game test fixtures from it. The check runs in its destructor, after the derived fixture's members
+/// (its Scene above all) are destroyed, so components torn down with the scene have had their OnDisable.
+/// Comparing with the state at construction keeps one leaking test from failing every test after it.
+class BusCleanTest : public ::testing::Test {
+protected:
+    BusCleanTest() : before_(BusListenersLeft()) {}
+    ~BusCleanTest() override { EXPECT_EQ(BusListenersLeft(), before_) << "bus listeners left behind by the test"; }
+
+private:
+    std::string before_;
+};
+
+}  // namespace test
