@@ -47,12 +47,12 @@ void AddSaveManager(engine::Scene& scene, engine::Transform& root, SharedData& s
     save.ArrowDamages = shared.ArrowDamagesList();
 }
 
-void AddPooling(engine::Scene& scene, engine::Transform& root, const GameData& data) {
+void AddPooling(engine::Scene& scene, engine::Transform& root, const GameData& data, SharedData& shared) {
     auto& pooling = scene.CreateGameObject("Pooling", &root).AddComponent<Pooling>();
     ConfigurePool(pooling.Arrow, "Arrow", PoolTemplates::Arrow(data), data.pools.arrow);
     ConfigurePool(pooling.Trampoline, "Trampoline", PoolTemplates::Trampoline(data), data.pools.trampoline);
-    ConfigurePool(pooling.Player, "Player", PoolTemplates::PlayerArcher(data), data.pools.player);
-    ConfigurePool(pooling.Enemy, "Enemy", PoolTemplates::EnemyArcher(data), data.pools.enemy);
+    ConfigurePool(pooling.Player, "Player", PoolTemplates::PlayerArcher(data, shared), data.pools.player);
+    ConfigurePool(pooling.Enemy, "Enemy", PoolTemplates::EnemyArcher(data, shared), data.pools.enemy);
 }
 
 void AddAudio(engine::Scene& scene, engine::Transform& root, const PersistentSceneRefs& refs) {
@@ -75,7 +75,7 @@ engine::Template MakePersistentScene(const PersistentSceneRefs& refs) {
         AddGameManager(scene, t, *refs.shared);
         AddLevelManager(scene, t, *refs.data);
         AddSaveManager(scene, t, *refs.shared);
-        AddPooling(scene, t, *refs.data);
+        AddPooling(scene, t, *refs.data, *refs.shared);
         AddAudio(scene, t, refs);
         return root;
     };

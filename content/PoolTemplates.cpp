@@ -1,31 +1,19 @@
 #include "content/PoolTemplates.h"
 
 #include "content/GameData.h"
+#include "content/templates/EnemyArcherTemplate.h"
+#include "content/templates/PlayerArcherTemplate.h"
+#include "content/templates/TrampolineTemplate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace PoolTemplates {
 
-engine::Template PlayerArcher(const GameData&) {
-    return [](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& root = scene.CreateGameObject("PlayerArcher");
-        root.SetTag("Player");
-        return root;
-    };
-}
+engine::Template PlayerArcher(const GameData& data, SharedData& shared) { return MakePlayerArcherTemplate(data, shared); }
 
-engine::Template EnemyArcher(const GameData&) {
-    return [](engine::Scene& scene) -> engine::GameObject& { return scene.CreateGameObject("EnemyArcher"); };
-}
+engine::Template EnemyArcher(const GameData& data, SharedData& shared) { return MakeEnemyArcherTemplate(data, shared); }
 
-engine::Template Trampoline(const GameData& data) {
-    const int grid = data.physics.layer("Grid");
-    return [grid](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& root = scene.CreateGameObject("Trampoline");
-        root.SetLayer(grid);
-        return root;
-    };
-}
+engine::Template Trampoline(const GameData& data) { return MakeTrampolineTemplate(data); }
 
 engine::Template Arrow(const GameData&) {
     return [](engine::Scene& scene) -> engine::GameObject& { return scene.CreateGameObject("Arrow"); };

@@ -103,7 +103,8 @@ struct PlacementTuning {
     glm::vec3 playersParent{0};
     /// World position of `enemysParent`, the frame of the mirrored enemy formation.
     glm::vec3 enemysParent{0};
-    /// Yaw of `enemysParent`, degrees; 180 mirrors the player's grid so that its rows run toward +x.
+    /// Yaw of `enemysParent`, degrees. At 0 the enemies copy the player archers' slot positions facing them, and
+    /// the overflow line (local x = 3 k) runs away from the player.
     float enemysParentYaw = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -19,8 +20,17 @@ public:
     /// Gives this renderer another material (as the helmet colours do).
     void SetSharedMaterial(Material* material) { material_ = material; }
 
+    /// Every live mesh renderer of every scene, in the order they became live (the renderer draws these).
+    static const std::vector<MeshRenderer*>& allRenderers() { return live_; }
+
+    // A subclass that overrides these calls them, or it is never drawn.
+    void OnEnable() override { live_.push_back(this); }
+    void OnDisable() override { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+
 private:
     Material* material_ = nullptr;
+
+    static inline std::vector<MeshRenderer*> live_;
 };
 
 /// A mesh renderer whose mesh has blend shapes: weight i (0 … 100) deforms by blend shape i.

@@ -2,6 +2,8 @@
 // one exact line, and a level's tuning overrides merge over game.json's defaults.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -214,16 +216,13 @@ TEST_F(ShippedData, AFullSwipeCanReachTheEnemysFrontRow) {
     EXPECT_GT(t.aim.aimPointX + range45, data().spawnPoints.front().x);
 }
 
-TEST_F(ShippedData, EnemiesMirrorThePlayersGrid) {
-    // enemysParent turned by 180 maps the player's slot k (x = -3.5 row, z) to (enemysParent.x + 3.5 row, -z).
-    const PlacementTuning& p = data().tuning.placement;
-    EXPECT_FLOAT_EQ(p.enemysParentYaw, 180.f);
-    EXPECT_FLOAT_EQ(p.playersParent.x, -p.enemysParent.x);
+TEST_F(ShippedData, SpawnPointsStandOnTheEnemysHalfApart) {
+    // During setup the enemies wait at their spawn points: all on the enemy's side, no two on one spot.
     ASSERT_EQ(data().spawnPoints.size(), 15u);
-    const float zColumn[3] = {0, -3.5f, 3.5f};
-    for (int k = 0; k < 15; ++k) {
-        const glm::vec3 expected(p.enemysParent.x + 3.5f * (k / 3), 0, -zColumn[k % 3]);
-        EXPECT_EQ(data().spawnPoints[k], expected) << "spawn point " << k;
+    for (std::size_t k = 0; k < data().spawnPoints.size(); ++k) {
+        EXPECT_GT(data().spawnPoints[k].x, 0.f) << "spawn point " << k;
+        for (std::size_t j = 0; j < k; ++j)
+            EXPECT_GT(glm::length(data().spawnPoints[k] - data().spawnPoints[j]), 1.f) << k << " and " << j;
     }
 }
 

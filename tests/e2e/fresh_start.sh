@@ -28,8 +28,9 @@ done
 grep -q '"ranks":\[2,0,0,0,0,0,0,0,0,0,0,0,0,0\]' <<<"$dump" || fail "ranks of a fresh save: $dump"
 
 # The level cycle's start: the save manager's OnSetCoins when enabled, then the first load with the setup
-# music and the load's own coin refresh.
-events=$(sed -E 's/.*"event":"([A-Za-z]+)".*/\1/' "$WORK/trace.jsonl" | tr '\n' ' ')
+# music and the load's own coin refresh. (Filling the pools switches each new archer on once, and its rank
+# component announces itself; those raises come first and are left out here.)
+events=$(sed -E 's/.*"event":"([A-Za-z]+)".*/\1/' "$WORK/trace.jsonl" | grep -v -E '^On(Players|Enemy)RankChange$' | tr '\n' ' ')
 case "$events" in
     "OnSetCoins OnNewLevelLoad OnDefaultMusicChange "*"OnSetCoins "*) ;;
     *) fail "start-up raises out of order: $events" ;;

@@ -1,0 +1,110 @@
+#include "content/art/MaterialLibrary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+namespace {
+
+struct HelmetTier {
+    const char* name;
+    float hue, saturation, value;
+};
+
+// Value climbs by 0.08 a tier; the hue changes every tier so neighbouring ranks never look alike.
+constexpr std::array<HelmetTier, MaterialLibrary::HELMET_COLOR_COUNT> kHelmetTiers = {{
+    {"HelmetIron", 215, 0.15f, 0.28f},
+    {"HelmetBronze", 30, 0.60f, 0.36f},
+    {"HelmetCopper", 15, 0.65f, 0.44f},
+    {"HelmetSteel", 205, 0.25f, 0.52f},
+    {"HelmetJade", 150, 0.55f, 0.60f},
+    {"HelmetAzure", 200, 0.60f, 0.68f},
+    {"HelmetAmethyst", 275, 0.45f, 0.76f},
+    {"HelmetRuby", 350, 0.65f, 0.84f},
+    {"HelmetGold", 45, 0.75f, 0.92f},
+    {"HelmetRadiant", 50, 0.20f, 1.00f},
+}};
+
+}  // namespace
+
+namespace MaterialLibrary {
+
+glm::vec4 FromHsv(float hueDegrees, float saturation, float value) {
+    const float h = std::fmod(std::fmod(hueDegrees, 360.0f) + 360.0f, 360.0f) / 60.0f;
+    const float c = value * saturation;
+    const float x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f));
+    const float m = value - c;
+    glm::vec3 rgb;
+    switch (static_cast<int>(h)) {
+        case 0: rgb = {c, x, 0}; break;
+        case 1: rgb = {x, c, 0}; break;
+        case 2: rgb = {0, c, x}; break;
+        case 3: rgb = {0, x, c}; break;
+        case 4: rgb = {x, 0, c}; break;
+        default: rgb = {c, 0, x}; break;
+    }
+    return {rgb.x + m, rgb.y + m, rgb.z + m, 1.0f};
+}
+
+engine::Material& PlayerCloth() {
+    static engine::Material material("PlayerCloth", {0.20f, 0.42f, 0.85f, 1.0f});
+    return material;
+}
+
+engine::Material& EnemyCloth() {
+    static engine::Material material("EnemyCloth", {0.80f, 0.22f, 0.20f, 1.0f});
+    return material;
+}
+
+engine::Material& Skin() {
+    static engine::Material material("Skin", {0.93f, 0.75f, 0.60f, 1.0f});
+    return material;
+}
+
+engine::Material& Bow(int index) {
+    static engine::Material wood("BowWood", {0.55f, 0.35f, 0.18f, 1.0f});
+    static engine::Material steel("BowSteel", {0.70f, 0.74f, 0.80f, 1.0f});
+    static engine::Material gold("BowGold", {0.98f, 0.80f, 0.25f, 1.0f});
+    if (index >= 5) return gold;
+    return index >= 3 ? steel : wood;
+}
+
+engine::Material& Armor() {
+    static engine::Material material("Armor", {0.62f, 0.65f, 0.70f, 1.0f});
+    return material;
+}
+
+engine::Material& TrampolineBed() {
+    static engine::Material material("TrampolineBed", {0.12f, 0.12f, 0.15f, 1.0f});
+    return material;
+}
+
+engine::Material& TrampolineFrame() {
+    static engine::Material material("TrampolineFrame", {0.95f, 0.55f, 0.15f, 1.0f});
+    return material;
+}
+
+engine::Material& Platform() {
+    static engine::Material material("Platform", {0.55f, 0.47f, 0.36f, 1.0f});
+    return material;
+}
+
+const std::vector<engine::Material*>& HelmetColors() {
+    static const std::vector<std::unique_ptr<engine::Material>> owned = [] {
+        std::vector<std::unique_ptr<engine::Material>> all;
+        for (const HelmetTier& tier : kHelmetTiers)
+            all.push_back(std::make_unique<engine::Material>(tier.name, FromHsv(tier.hue, tier.saturation, tier.value)));
+        return all;
+    }();
+    static const std::vector<engine::Material*> list = [] {
+        std::vector<engine::Material*> pointers;
+        for (const auto& material : owned) pointers.push_back(material.get());
+        return pointers;
+    }();
+    return list;
+}
+
+}  // namespace MaterialLibrary

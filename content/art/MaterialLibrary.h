@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/render/Material.h"
+
+/// The materials of the archer, trampoline and platform templates, made on first use and kept for the whole run
+/// (renderers share them).
+namespace MaterialLibrary {
+
+/// Number of helmet materials, one per rank tier.
+inline constexpr int HELMET_COLOR_COUNT = 10;
+
+/// Clothes of the player's archers (blue) and of the enemy's (red).
+engine::Material& PlayerCloth();
+engine::Material& EnemyCloth();
+engine::Material& Skin();
+/// The material of bow `index` (0 … 6): wood, then steel, then gold for the highest ranks.
+engine::Material& Bow(int index);
+engine::Material& Armor();
+engine::Material& TrampolineBed();
+engine::Material& TrampolineFrame();
+engine::Material& Platform();
+
+/// The ten helmet materials, iron to radiant: each a different hue and brighter (a higher HSV value) than the one
+/// before, so a higher rank reads at a glance.
+const std::vector<engine::Material*>& HelmetColors();
+
+/// A colour from hue (degrees), saturation and value (0 … 1), opaque.
+glm::vec4 FromHsv(float hueDegrees, float saturation, float value);
+
+}  // namespace MaterialLibrary

@@ -1,0 +1,262 @@
+#include "content/screens/ScreenBuilder.h"
+
+#include <string>
+
+#include "content/SharedData.h"
+#include "content/screens/CoinTemplate.h"
+#include "content/screens/ScreenStyle.h"
+#include "content/screens/SettingsPanel.h"
+#include "content/screens/UiParts.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/presentation/SettingsManager.h"
+#include "game/presentation/UIManager.h"
+
+namespace {
+
+using namespace screens;
+
+/// Side inset of the level-end cards, and their reward row (coin icon and amount), in canvas units.
+constexpr float kCardInset = 60.0f;
+constexpr float kRewardY = 40.0f;
+constexpr float kRewardWidth = 600.0f;
+
+/// A tap handler that calls a UIManager operation while the manager lives.
+std::function<void()> Call(UIManager& manager, void (UIManager::*handler)()) {
+    return [target = engine::Ref<UIManager>(manager), handler] {
+        if (UIManager* m = target.get()) (m->*handler)();
+    };
+}
+
+/// A plain group spanning its parent: shown and hidden as one.
+engine::GameObject& AddGroup(engine::Scene& scene, engine::Transform& parent, const char* name) {
+    return AddRect(scene, parent, name, Stretched());
+}
+
+/// A big rounded button with a centred caption.
+engine::Button& AddCaptionButton(engine::Scene& scene, engine::Transform& parent, const char* name, const Box& box,
+                                 glm::vec4 color, const char* caption, std::function<void()> onClick) {
+    engine::Button& button = AddButton(scene, parent, name, box, color, style::kPillRadius, std::move(onClick));
+    AddText(scene, button.transform(), "Label", Stretched(), caption, style::kButtonFont, style::kWhite);
+    return button;
+}
+
+/// The top of the screen, always shown: the level number and the coin counter.
+void AddHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
+    engine::GameObject& hud = AddGroup(scene, safe, "Hud");
+    // The level at the top left and the coins at the top right leave room between them on the narrowest phones.
+    engine::Image& levelBadge = AddPanel(scene, hud.transform(), "LevelBadge",
+                                         Pinned({0.0f, 1.0f}, {0.0f, -10.0f}, {340.0f, 110.0f}),
+                                         style::kHudBackground, 55.0f, false);
+    out.LevelNumber = &AddText(scene, levelBadge.transform(), "LevelNumber", Stretched(), "Level 1",
+                               style::kCounterFont, style::kWhite);
+
+    engine::Image& coinBar = AddPanel(scene, hud.transform(), "CoinBar",
+                                      Pinned({1.0f, 1.0f}, {0.0f, -10.0f}, {270.0f, 110.0f}), style::kHudBackground,
+                                      55.0f, false);
+    AddIcon(scene, coinBar.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f}), "coin",
+            style::kGold);
+    out.CoinTextMesh = &AddText(scene, coinBar.transform(), "CoinTextMesh", Stretched({100.0f, 0.0f}, {26.0f, 0.0f}),
+                                "0", style::kPriceFont, style::kWhite, engine::TextAlignment::MiddleRight);
+}
+
+/// The main menu: the start button at the bottom, the settings gear under the coin counter.
+void AddMainMenu(engine::Scene& scene, engine::Transform& safe, UIManager& manager, ScreenObjects& out) {
+    engine::GameObject& menu = AddGroup(scene, safe, "MainMenuPanel");
+    out.MainMenuPanel = &menu;
+    out.StartButton = &AddCaptionButton(scene, menu.transform(), "StartButton",
+                                        Pinned({0.5f, 0.0f}, {0.0f, 20.0f}, style::kPrimaryButton), style::kGo, "Start",
+                                        Call(manager, &UIManager::StartLevel));
+    out.SettingsButton = &AddButton(scene, menu.transform(), "SettingsButton",
+                                    Pinned({1.0f, 1.0f}, {0.0f, -140.0f}, style::kRoundButton), style::kHudBackground,
+                                    style::kButtonRadius, nullptr);
+    AddIcon(scene, out.SettingsButton->transform(), "Icon", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f}),
+            "gear", style::kWhite);
+}
+
+/// One buy button of the shop: a white card (its alpha shows whether the balance pays), an icon, a caption and
+/// the price label.
+engine::Button& AddShopButton(engine::Scene& scene, engine::Transform& parent, const char* name, glm::vec2 low,
+                              glm::vec2 high, const char* icon, const char* caption, const char* priceName,
+                              engine::Text*& price, std::function<void()> onClick) {
+    engine::Button& button = AddButton(scene, parent, name, Region(low, high), style::kWhite, style::kButtonRadius,
+                                       std::move(onClick));
+    engine::Transform& t = button.transform();
+    AddIcon(scene, t, "Icon", Pinned({0.0f, 0.5f}, {20.0f, 0.0f}, {110.0f, 110.0f}), icon, style::kPlayerBlue);
+    // Caption over price, in the part of the card right of the icon.
+    engine::GameObject& labels = AddRect(scene, t, "Labels", Stretched({140.0f, 20.0f}, {16.0f, 20.0f}));
+    AddText(scene, labels.transform(), "Caption", Region({0.0f, 0.55f}, {1.0f, 1.0f}), caption, style::kCaptionFont,
+            style::kInk);
+    price = &AddText(scene, labels.transform(), priceName, Region({0.0f, 0.0f}, {1.0f, 0.55f}), "", style::kPriceFont,
+                     style::kPriceGreen);
+    return button;
+}
+
+/// The setup screen: the two buy buttons above the start button.
+void AddShop(engine::Scene& scene, engine::Transform& safe, UIManager& manager, ScreenObjects& out) {
+    engine::GameObject& shop = AddGroup(scene, safe, "PreGame");
+    out.PreGame = &shop;
+    // Above the start button; the two buttons share the width, so narrow phones keep both whole.
+    engine::GameObject& bar = AddRect(scene, shop.transform(), "ShopBar", Across(0.0f, 230.0f, style::kShopHeight));
+    out.BuyArcherButton = &AddShopButton(scene, bar.transform(), "BuyArcherButton", {0.0f, 0.0f}, {0.48f, 1.0f},
+                                         "archer", "Archer", "ArcherCostText", out.ArcherCostText,
+                                         Call(manager, &UIManager::BuyArcher));
+    out.BuyTrampolineButton = &AddShopButton(scene, bar.transform(), "BuyTrampolineButton", {0.52f, 0.0f},
+                                             {1.0f, 1.0f}, "trampoline", "Trampoline", "TrampolineCostText",
+                                             out.TrampolineCostText, Call(manager, &UIManager::BuyTrampoline));
+}
+
+/// One side's army counter: a coloured badge with an archer icon and the number.
+engine::Text& AddArmyCounter(engine::Scene& scene, engine::Transform& parent, const char* badgeName,
+                             const char* textName, float anchorX, glm::vec4 color) {
+    engine::Image& badge = AddPanel(scene, parent, badgeName, Pinned({anchorX, 0.5f}, {0.0f, 0.0f}, {220.0f, 110.0f}),
+                                    color, 30.0f, false);
+    AddIcon(scene, badge.transform(), "Icon", Pinned({0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f}), "archer",
+            style::kWhite);
+    return AddText(scene, badge.transform(), textName, Stretched({90.0f, 0.0f}, {10.0f, 0.0f}), "",
+                   style::kCounterFont, style::kWhite);
+}
+
+/// The battle screen: both army counters under the level number, and the turn label below them.
+void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
+    engine::GameObject& battle = AddGroup(scene, safe, "InGame");
+    out.InGame = &battle;
+    engine::GameObject& counters = AddRect(scene, battle.transform(), "ArmyCounters",
+                                           Pinned({0.5f, 1.0f}, {0.0f, -150.0f}, {620.0f, 110.0f}));
+    out.PlayerAmountText = &AddArmyCounter(scene, counters.transform(), "PlayerBadge", "PlayerAmountText", 0.0f,
+                                           style::kPlayerBlue);
+    AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",
+            style::kCaptionFont, style::kWhite);
+    out.EnemyAmountText = &AddArmyCounter(scene, counters.transform(), "EnemyBadge", "EnemyAmountText", 1.0f,
+                                          style::kEnemyRed);
+
+    out.TurnTextMesh = &AddText(scene, battle.transform(), "TurnText", Across(1.0f, -300.0f, 140.0f), "",
+                                style::kTurnFont, style::kVictory);
+    out.TurnText = &out.TurnTextMesh->gameObject();
+    out.TurnText->SetActive(false);
+    battle.SetActive(false);
+}
+
+/// A level-end panel over the whole screen: a dimmed backdrop and a card with the title, the coins earned and
+/// a continue button. Returns the panel; `earned` and `continueButton` receive its label and button.
+engine::GameObject& AddEndPanel(engine::Scene& scene, engine::Transform& root, const char* name, const char* title,
+                                glm::vec4 titleColor, const char* earnedName, const char* continueName,
+                                UIManager& manager, engine::Text*& earned, engine::Button*& continueButton) {
+    engine::GameObject& panel = AddRect(scene, root, name, Stretched());
+    panel.AddComponent<engine::Canvas>().SetSortOrder(style::kEndPanelSortOrder);
+    AddPanel(scene, panel.transform(), "Backdrop", Stretched(), style::kBackdrop, 0.0f);
+    engine::Image& card = AddPanel(scene, panel.transform(), "Card", Across(0.5f, 0.0f, 860.0f, kCardInset),
+                                   style::kCard, style::kCardRadius);
+    engine::Transform& c = card.transform();
+    AddText(scene, c, "Title", Across(1.0f, -70.0f, 150.0f, 40.0f), title, style::kTitleFont, titleColor);
+    engine::GameObject& reward = AddRect(scene, c, "Reward", Pinned({0.5f, 0.5f}, {0.0f, kRewardY}, {kRewardWidth, 160.0f}));
+    AddIcon(scene, reward.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f}), "coin",
+            style::kGold);
+    earned = &AddText(scene, reward.transform(), earnedName, Stretched({160.0f, 0.0f}, {0.0f, 0.0f}), "",
+                      style::kTitleFont * 0.9f, style::kWhite, engine::TextAlignment::MiddleLeft);
+    continueButton = &AddCaptionButton(scene, c, continueName, Pinned({0.5f, 0.0f}, {0.0f, 70.0f}, style::kPrimaryButton),
+                                       style::kGo, "Continue", Call(manager, &UIManager::LevelEndContinue));
+    panel.SetActive(false);
+    return panel;
+}
+
+/// Where the win coins start: on the win card's coin icon, drawn above the panels.
+void AddCoinContainer(engine::Scene& scene, engine::Transform& root, ScreenObjects& out) {
+    // On the reward row's coin icon: the row is centred on the card, which is centred on the screen.
+    engine::GameObject& container = AddRect(scene, root, "CoinContainer",
+                                            Pinned({0.5f, 0.5f}, {(130.0f - kRewardWidth) * 0.5f, kRewardY}, {130.0f, 130.0f}));
+    container.AddComponent<engine::Canvas>().SetSortOrder(style::kFlyingCoinSortOrder);
+    out.CoinContainer = container.GetComponent<engine::RectTransform>();
+}
+
+void WireUIManager(UIManager& manager, SharedData& shared, const ScreenObjects& out) {
+    manager.MainMenuPanel = out.MainMenuPanel;
+    manager.WinPanel = out.WinPanel;
+    manager.LosePanel = out.LosePanel;
+    manager.StartButton = &out.StartButton->gameObject();
+    manager.ContinueButton = &out.ContinueButton->gameObject();
+    manager.CoinPrefab = MakeCoinTemplate();
+    manager.CoinContainer = out.CoinContainer;
+    manager.WinEarnedCoin = out.WinEarnedCoin;
+    manager.LoseEarnedCoin = out.LoseEarnedCoin;
+    manager.LevelNumber = out.LevelNumber;
+    manager.CoinTextMesh = out.CoinTextMesh;
+    manager.TurnTextMesh = out.TurnTextMesh;
+    manager.PlayerAmountText = out.PlayerAmountText;
+    manager.EnemyAmountText = out.EnemyAmountText;
+    manager.PreGame = out.PreGame;
+    manager.InGame = out.InGame;
+    manager.EndGame = out.EndGame;
+    manager.BuyArcherButton = out.BuyArcherButton->gameObject().GetComponent<engine::Image>();
+    manager.BuyTrampolineButton = out.BuyTrampolineButton->gameObject().GetComponent<engine::Image>();
+    manager.ArcherCostText = out.ArcherCostText;
+    manager.TrampolineCostText = out.TrampolineCostText;
+    manager.Coin = &shared.Coin;
+    manager.ArcherLevel = &shared.ArcherLevel;
+    manager.TrampolineLevel = &shared.TrampolineLevel;
+    manager.TrampolineAmount = &shared.TrampolineAmount;
+}
+
+}  // namespace
+
+ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, SharedData& shared) {
+    ScreenObjects out;
+    engine::GameObject& root = scene.CreateGameObject("ScreenCanvas", parent);
+    out.root = &root;
+    out.canvas = &root.AddComponent<engine::Canvas>();
+    engine::Transform& r = root.transform();
+
+    // The managers sit on their own always-active objects: the settings manager must hear every switch tap, and
+    // the screen controller's timed routines must outlive any panel it hides.
+    out.ui = &scene.CreateGameObject("EventSystem", &r).AddComponent<engine::UISystem>();
+    UIManager& manager = scene.CreateGameObject("UIManager", &r).AddComponent<UIManager>();
+    out.uiManager = &manager;
+    SettingsManager& settings = scene.CreateGameObject("SettingsManager", &r).AddComponent<SettingsManager>();
+    out.settingsManager = &settings;
+
+    // Draw order is sibling order: the HUD first, the end panels, the flying coins and the settings on top.
+    engine::GameObject& safe = AddRect(scene, r, "SafeArea",
+                                       Stretched({style::kSafeSide, style::kSafeBottom}, {style::kSafeSide, style::kSafeTop}));
+    engine::Transform& s = safe.transform();
+    AddShop(scene, s, manager, out);
+    AddBattleHud(scene, s, out);
+    AddHud(scene, s, out);
+    AddMainMenu(scene, s, manager, out);
+    out.EndGame = &AddGroup(scene, r, "EndGame");
+    out.EndGame->SetActive(false);
+    out.WinPanel = &AddEndPanel(scene, r, "WinPanel", "Victory!", style::kVictory, "WinEarnedCoin", "ContinueButton",
+                                manager, out.WinEarnedCoin, out.ContinueButton);
+    out.LosePanel = &AddEndPanel(scene, r, "LosePanel", "Defeat", style::kDefeat, "LoseEarnedCoin",
+                                 "LoseContinueButton", manager, out.LoseEarnedCoin, out.LoseContinueButton);
+    AddCoinContainer(scene, r, out);
+
+    const SettingsPanelParts settingsPanel = BuildSettingsPanel(scene, r);
+    out.SettingsPanel = settingsPanel.panel;
+    out.SettingsBackdrop = settingsPanel.backdrop;
+    out.SettingsCloseButton = settingsPanel.close;
+    out.SoundSwitch = settingsPanel.sound;
+    out.VibrationSwitch = settingsPanel.vibration;
+    out.SettingsButton->onClick = [panel = engine::Ref<engine::GameObject>(settingsPanel.panel)] {
+        if (panel) panel->SetActive(true);
+    };
+    settings.SoundSwitch = settingsPanel.sound;
+    settings.VibrationSwitch = settingsPanel.vibration;
+
+    WireUIManager(manager, shared, out);
+    return out;
+}
+
+engine::Template MakeScreensTemplate(SharedData& shared, ScreenObjects* out) {
+    return [&shared, out](engine::Scene& scene) -> engine::GameObject& {
+        ScreenObjects built = BuildScreens(scene, nullptr, shared);
+        if (out) *out = built;
+        return *built.root;
+    };
+}

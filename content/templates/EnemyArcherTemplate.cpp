@@ -1,0 +1,36 @@
+#include "content/templates/EnemyArcherTemplate.h"
+
+#include "content/GameData.h"
+#include "content/SharedData.h"
+#include "content/art/MaterialLibrary.h"
+#include "content/templates/ArcherBobbing.h"
+#include "content/templates/ArcherBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/combat/Enemy.h"
+#include "game/setup/EnemyRank.h"
+
+engine::Template MakeEnemyArcherTemplate(const GameData& data, SharedData& shared) {
+    // The pool builds its enemies before any level exists; they must already read real health and damage.
+    shared.SetEnemyRanks(data.tuning.enemyRanks);
+    const BobbingTuning bobbing = data.tuning.enemyBobbing;
+    SharedData* tables = &shared;
+    return [bobbing, tables](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& root = scene.CreateGameObject("EnemyArcher");
+        const ArcherGear gear = BuildArcherBody(scene, root.transform(), MaterialLibrary::EnemyCloth());
+
+        auto& rank = root.AddComponent<EnemyRank>();
+        rank.rankArrowDamages = tables->EnemyArrowDamagesList();
+        rank.bows = gear.bows;
+        rank.armors = gear.armors;
+        rank.helmets = gear.helmets;
+        rank.helmetColors = MaterialLibrary::HelmetColors();
+
+        auto& enemy = root.AddComponent<Enemy>();
+        enemy.rankHealth = tables->EnemyHealthRankList();
+        enemy.enemyTransform = &root.transform();
+        enemy.enemyRank = &rank;
+        ApplyBobbing(enemy, bobbing);
+        return root;
+    };
+}

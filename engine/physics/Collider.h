@@ -1,0 +1,55 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class RigidBody;
+struct BulletBody;
+
+/// Base of the collider components: a shape that takes part in contacts, trigger overlaps and ray casts while it is
+/// live (enabled, on an object active in the hierarchy). Out of the world otherwise.
+///
+/// A solid collider moves with the nearest live RigidBody on its object or above it and is part of that body's
+/// shape, on that body's layer. Without one it is a static collider on its own object's layer that follows its own
+/// transform every step (so a collider under a moving parent moves along). A trigger always keeps a volume of its own
+/// that follows its transform; it reports nothing physical, only `OnTriggerExit` when a body leaves it, and it only
+/// sees colliders when one of the two has a rigid body (kinematic ones count). The rigid body is looked up when the
+/// collider, or a rigid body above it, enters or leaves the world; moving a collider under another rigid body by
+/// reparenting alone counts from the next time the collider is enabled.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return trigger_; }
+    /// Makes this collider a trigger volume (no contact response) or a solid one; takes effect at once.
+    void SetTrigger(bool trigger);
+    /// The rigid body this collider moves with, or nullptr for a static collider. Set while in the world.
+    RigidBody* attachedRigidbody() const { return attached_; }
+    /// True while this collider takes part in contacts and ray casts.
+    bool inWorld() const { return body_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The box this collider stands for, in its object's space before scale: centre, in metres.
+    virtual glm::vec3 boxCenter() const = 0;
+    /// The full edge lengths of that box, in metres before scale.
+    virtual glm::vec3 boxSize() const = 0;
+
+protected:
+    Collider();
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<BulletBody> own_;  // the body it has when it stands alone, and the box every body uses
+    PhysicsWorld* world_ = nullptr;    // set while in the world
+    BulletBody* body_ = nullptr;       // the body it is part of now: its own, or its rigid body's
+    RigidBody* attached_ = nullptr;
+    bool trigger_ = false;
+};
+
+}  // namespace engine

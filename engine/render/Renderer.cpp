@@ -1,0 +1,416 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShapeBuilder.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+constexpr int kEvictAfterFrames = 600;
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+struct SkyCorner {
+    glm::vec2 ndc;
+    glm::vec3 direction;
+};
+
+/// Normals follow the inverse transpose, so squashed and stretched objects stay lit correctly.
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    const glm::mat3 m(model);
+    if (std::abs(glm::determinant(m)) < 1e-12f) return m;  // scaled to nothing: nothing to light
+    return glm::inverseTranspose(m);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    for (auto& [mesh, gpu] : meshes_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+    }
+    for (auto& [id, d] : deformed_) {
+        glDeleteVertexArrays(1, &d.gpu.vao);
+        glDeleteBuffers(1, &d.gpu.vbo);
+    }
+    const unsigned buffers[] = {instanceVbo_, shapeVbo_, skyVbo_};
+    glDeleteBuffers(3, buffers);
+    const unsigned arrays[] = {shapeVao_, skyVao_};
+    glDeleteVertexArrays(2, arrays);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!renderer->Init(error, fontPath.empty() ? Font::DefaultPath() : fontPath)) return nullptr;
+    return renderer;
+}
+
+bool Renderer::CheckShaders(ShaderDialect dialect, std::string& error) {
+    const std::string header = ShaderHeader(dialect);
+    ShaderProgram mesh, shape, sky;
+    return mesh.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) &&
+           shape.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) &&
+           sky.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error);
+}
+
+bool Renderer::CanCompile(ShaderDialect dialect) {
+    return dialect == ShaderDialect::Desktop330 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+}
+
+bool Renderer::Init(std::string& error, const std::string& fontPath) {
+    const std::string header = ShaderHeader(ShaderDialect::Desktop330);
+    if (!meshProgram_.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
+        !shapeProgram_.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) ||
+        !skyProgram_.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error)) {
+        error = "the renderer's shaders do not compile: " + error;
+        return false;
+    }
+    meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uMaterialColor"),
+                     meshProgram_.Uniform("uCameraPosition"), meshProgram_.Uniform("uToLight"),
+                     meshProgram_.Uniform("uLightColor"),     meshProgram_.Uniform("uAmbient")};
+    shapeUniforms_ = {shapeProgram_.Uniform("uViewProjection"), shapeProgram_.Uniform("uAtlas")};
+    skyUniforms_ = {skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uBottom")};
+
+    std::string fontError;
+    font_ = Font::Load(fontPath, fontError);
+    if (!font_) Log::Error("{}; texts are not drawn", fontError);
+
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenVertexArrays(1, &shapeVao_);
+    glGenBuffers(1, &shapeVbo_);
+    glBindVertexArray(shapeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
+    constexpr GLsizei stride = sizeof(ShapeVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, fill)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, uv)));
+
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SkyCorner), Offset(offsetof(SkyCorner, ndc)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SkyCorner), Offset(offsetof(SkyCorner, direction)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font_)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font_->atlas().data());
+    else {
+        const unsigned char empty = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    }
+    const GLenum problem = glGetError();
+    if (problem != GL_NO_ERROR) {
+        error = "the renderer could not set up its GPU resources (GL error " + std::to_string(problem) + ")";
+        return false;
+    }
+    return true;
+}
+
+const Camera* Renderer::FindCamera(const Scene& scene) const {
+    if (const Camera* main = Camera::main(); main && &main->scene() == &scene) return main;
+    for (const Camera* c : Camera::allCameras())
+        if (&c->scene() == &scene) return c;
+    return nullptr;
+}
+
+void Renderer::Render(Scene& scene) {
+    ++frame_;
+    stats_ = {};
+    viewportWidth_ = std::max(Screen::width(), 1);
+    viewportHeight_ = std::max(Screen::height(), 1);
+    glViewport(0, 0, viewportWidth_, viewportHeight_);
+    glDisable(GL_CULL_FACE);  // meshes are lit on the side the camera sees, so either winding shows
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    const SkyGradient sky = SkyGradient::FromMaterial(RenderSettings::skybox());
+    glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (const Camera* camera = FindCamera(scene)) {
+        const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        DrawSky(camera, sky);
+        DrawMeshes(scene, *camera, viewProjection);
+
+        shapes_.clear();
+        ShapeBuilder builder(shapes_);
+        for (Drawable* d : Drawable::allDrawables())
+            if (d->drawableScene() == &scene) d->AppendShapes(*camera, builder);
+        ui_.BuildWorldLayer(scene, *camera, font_.get(), shapes_);
+        DrawShapes(viewProjection, true);
+    }
+
+    shapes_.clear();
+    ui_.BuildScreenLayer(scene, font_.get(), shapes_);
+    DrawShapes(ScreenPixelsToClip({static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_)}), false);
+
+    glBindVertexArray(0);
+    if (frame_ % kEvictAfterFrames == 0) EvictUnused();
+}
+
+void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
+    const glm::quat rotation = camera->transform().rotation();
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView()) * 0.5f);
+    const float aspect = static_cast<float>(viewportWidth_) / static_cast<float>(viewportHeight_);
+    SkyCorner corners[4] = {{{-1, -1}, {}}, {{1, -1}, {}}, {{-1, 1}, {}}, {{1, 1}, {}}};
+    for (SkyCorner& c : corners) {
+        // An orthographic view has one direction everywhere; a gentle spread keeps its sky a gradient.
+        const glm::vec3 view = camera->orthographic() ? glm::vec3(c.ndc.x * 0.3f * aspect, c.ndc.y * 0.3f, 1.0f)
+                                                      : glm::vec3(c.ndc.x * tanHalf * aspect, c.ndc.y * tanHalf, 1.0f);
+        c.direction = rotation * view;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram_.Use();
+    skyProgram_.Set(skyUniforms_.top, sky.top);
+    skyProgram_.Set(skyUniforms_.horizon, sky.horizon);
+    skyProgram_.Set(skyUniforms_.bottom, sky.bottom);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+}
+
+void Renderer::Upload(GpuMesh& gpu, const std::vector<FlatVertex>& vertices, bool dynamic) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        constexpr GLsizei stride = sizeof(FlatVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, color)));
+        for (GLuint a = 3; a < 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)), vertices.data(),
+                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    gpu.vertexCount = static_cast<int>(vertices.size());
+}
+
+Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_[&mesh];
+    if (!gpu.vao || gpu.positions != mesh.positions.size() || gpu.indices != mesh.indices.size()) {
+        BuildFlatVertices(mesh, mesh.positions, flatVertices_);
+        Upload(gpu, flatVertices_, false);
+        gpu.positions = mesh.positions.size();
+        gpu.indices = mesh.indices.size();
+    }
+    gpu.lastFrame = frame_;
+    return gpu;
+}
+
+Renderer::GpuMesh& Renderer::DeformedFor(const SkinnedMeshRenderer& renderer, const Mesh& mesh) {
+    DeformedMesh& d = deformed_[renderer.instanceId()];
+    // Deformed again only when a weight or the mesh changed: a resting trampoline costs no upload.
+    if (!d.gpu.vao || d.mesh != &mesh || d.weights != renderer.blendShapeWeights() ||
+        d.gpu.positions != mesh.positions.size() || d.gpu.indices != mesh.indices.size()) {
+        ApplyBlendShapes(mesh, renderer.blendShapeWeights(), deformedPositions_);
+        BuildFlatVertices(mesh, deformedPositions_, flatVertices_);
+        Upload(d.gpu, flatVertices_, true);
+        d.mesh = &mesh;
+        d.weights = renderer.blendShapeWeights();
+        d.gpu.positions = mesh.positions.size();
+        d.gpu.indices = mesh.indices.size();
+    }
+    d.gpu.lastFrame = frame_;
+    return d.gpu;
+}
+
+void Renderer::PointInstances(int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * kInstanceStride;
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + column * 16));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + 64 + column * 12));
+}
+
+void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection) {
+    const glm::vec3 eye = camera.transform().position();
+    drawList_.Build(scene, eye, camera.transform().forward());
+    if (drawList_.batches().empty()) return;
+
+    instanceData_.clear();
+    for (const glm::mat4& model : drawList_.models()) {
+        const float* m = &model[0][0];
+        instanceData_.insert(instanceData_.end(), m, m + 16);
+        const glm::mat3 normal = NormalMatrix(model);
+        const float* n = &normal[0][0];
+        instanceData_.insert(instanceData_.end(), n, n + 9);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+
+    glm::vec3 toLight(0.0f, 1.0f, 0.0f), lightColor(0.0f);
+    if (const Light* sun = Light::sun(scene)) {
+        toLight = -sun->transform().forward();
+        lightColor = sun->color() * sun->intensity();
+    }
+    meshProgram_.Use();
+    meshProgram_.Set(meshUniforms_.viewProjection, viewProjection);
+    meshProgram_.Set(meshUniforms_.cameraPosition, eye);
+    meshProgram_.Set(meshUniforms_.toLight, toLight);
+    meshProgram_.Set(meshUniforms_.lightColor, lightColor);
+    meshProgram_.Set(meshUniforms_.ambient, RenderSettings::ambientLight());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    bool blending = false;
+    for (const MeshBatch& batch : drawList_.batches()) {
+        if (batch.key.transparent && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);  // glass does not hide what is drawn behind it later
+        }
+        const GpuMesh& gpu =
+            batch.key.deformed ? DeformedFor(*batch.key.deformed, *batch.key.mesh) : MeshFor(*batch.key.mesh);
+        if (gpu.vertexCount == 0) continue;
+        meshProgram_.Set(meshUniforms_.materialColor, batch.key.material->color());
+        glBindVertexArray(gpu.vao);
+        PointInstances(batch.firstInstance);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount, batch.instanceCount);
+        ++stats_.drawCalls;
+        ++stats_.meshBatches;
+        stats_.meshInstances += batch.instanceCount;
+        stats_.triangles += static_cast<long long>(gpu.vertexCount / 3) * batch.instanceCount;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawShapes(const glm::mat4& viewProjection, bool depthTest) {
+    if (shapes_.empty()) return;
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    shapeProgram_.Use();
+    shapeProgram_.Set(shapeUniforms_.viewProjection, viewProjection);
+    shapeProgram_.Set(shapeUniforms_.atlas, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindVertexArray(shapeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.size() * sizeof(ShapeVertex)), shapes_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shapes_.size()));
+    ++stats_.drawCalls;
+    const int triangles = static_cast<int>(shapes_.size() / 3);
+    stats_.triangles += triangles;
+    stats_.shapeTriangles += triangles;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::ForgetMesh(const Mesh* mesh) {
+    auto it = meshes_.find(mesh);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    meshes_.erase(it);
+}
+
+void Renderer::EvictUnused() {
+    // A mesh or deformed copy nobody drew for a while gives its GPU memory back; it is rebuilt if it returns.
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastFrame < kEvictAfterFrames) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        it = meshes_.erase(it);
+    }
+    for (auto it = deformed_.begin(); it != deformed_.end();) {
+        if (frame_ - it->second.gpu.lastFrame < kEvictAfterFrames) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.gpu.vao);
+        glDeleteBuffers(1, &it->second.gpu.vbo);
+        it = deformed_.erase(it);
+    }
+}
+
+RgbaImage Renderer::ReadPixels() const {
+    RgbaImage image;
+    image.width = viewportWidth_;
+    image.height = viewportHeight_;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (image.rgba.empty()) return image;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    FlipRows(image);
+    // The framebuffer's alpha is whatever blending left there; a screenshot is opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string& error) const {
+    if (frame_ == 0) {
+        error = "screenshot " + path + ": nothing has been drawn yet";
+        return false;
+    }
+    return WritePng(path, ReadPixels(), error);
+}
+
+}  // namespace engine

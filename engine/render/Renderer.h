@@ -1,0 +1,120 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshGeometry.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/ShapeVertex.h"
+#include "engine/render/UiGeometry.h"
+
+namespace engine {
+
+class Camera;
+class Font;
+class Scene;
+struct Mesh;
+struct SkyGradient;
+
+/// Draws a frame of a scene with OpenGL 3.3 core (in the subset OpenGL ES 3.0 shares).
+///
+/// A frame, over the whole screen (engine::Screen's size): the sky gradient; every live MeshRenderer,
+/// flat-shaded by the scene's first live Light and the ambient light, batched so renderers sharing a mesh and a
+/// material take one instanced draw call (blend-shaped ones, deformed on the CPU, take one each); transparent
+/// materials after the opaque ones, far to near; then particles, trails, 3D labels and world-space canvases;
+/// last, the screen canvases on top. The camera is the scene's main camera (with none, only the sky's horizon
+/// colour and the screen canvases are drawn). Needs a current GL context for its whole life.
+class Renderer {
+public:
+    /// Compiles the shaders and bakes the font. On failure returns nullptr and sets `error` to one line. A font
+    /// that cannot be loaded is not a failure: the renderer warns once and draws no text.
+    static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = "");
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws one frame of the scene into the current framebuffer.
+    void Render(Scene& scene);
+    /// Draw calls and triangles of the last frame.
+    const RenderStats& Stats() const { return stats_; }
+
+    /// The frame drawn last, read back from the GPU (call before the window swaps it away).
+    RgbaImage ReadPixels() const;
+    /// Writes the frame drawn last as a PNG (call before the window swaps it away). On failure returns false
+    /// and sets `error` to one line naming the file.
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    /// Uploads a mesh again at its next draw (content changed it in place).
+    void ForgetMesh(const Mesh* mesh);
+    /// The font text is drawn with, or nullptr when it could not be loaded.
+    const Font* font() const { return font_.get(); }
+
+    /// Compiles every shader for another dialect without keeping it (a check that the phone's GLSL ES 3.00
+    /// accepts them, where the desktop driver can compile ES shaders). Returns false with the first error.
+    static bool CheckShaders(ShaderDialect dialect, std::string& error);
+    /// True when the current context can compile shaders of this dialect (ES needs GL_ARB_ES3_compatibility).
+    static bool CanCompile(ShaderDialect dialect);
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
+        std::size_t positions = 0, indices = 0;  // the sizes it was built from: a change uploads it again
+        int lastFrame = 0;
+    };
+    struct DeformedMesh {
+        GpuMesh gpu;
+        const Mesh* mesh = nullptr;
+        std::vector<float> weights;  // the weights it was deformed with
+    };
+
+    Renderer();
+    bool Init(std::string& error, const std::string& fontPath);
+    const Camera* FindCamera(const Scene& scene) const;
+    void DrawSky(const Camera* camera, const SkyGradient& sky);
+    void DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection);
+    void DrawShapes(const glm::mat4& viewProjection, bool depthTest);
+    GpuMesh& MeshFor(const Mesh& mesh);
+    GpuMesh& DeformedFor(const SkinnedMeshRenderer& renderer, const Mesh& mesh);
+    void Upload(GpuMesh& gpu, const std::vector<FlatVertex>& vertices, bool dynamic);
+    void PointInstances(int firstInstance);
+    void EvictUnused();
+
+    ShaderProgram meshProgram_, shapeProgram_, skyProgram_;
+    struct {
+        int viewProjection, materialColor, cameraPosition, toLight, lightColor, ambient;
+    } meshUniforms_{};
+    struct {
+        int viewProjection, atlas;
+    } shapeUniforms_{};
+    struct {
+        int top, horizon, bottom;
+    } skyUniforms_{};
+
+    std::unique_ptr<Font> font_;
+    unsigned atlasTexture_ = 0;
+    unsigned instanceVbo_ = 0;
+    unsigned shapeVao_ = 0, shapeVbo_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<int, DeformedMesh> deformed_;  // by renderer instance id, never reused
+    DrawList drawList_;
+    UiGeometry ui_;
+    std::vector<float> instanceData_;
+    std::vector<ShapeVertex> shapes_;
+    std::vector<glm::vec3> deformedPositions_;
+    std::vector<FlatVertex> flatVertices_;
+    RenderStats stats_;
+    int frame_ = 0;
+    int viewportWidth_ = 0, viewportHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class TextMesh;
+class Transform;
+}  // namespace engine
+class EnemyRank;
+class Ragdoll;
+struct IntVariable;
+
+/// An enemy archer's health and its part in the battle. When activated at its spawn point it takes its full health
+/// from the enemy's health table for its rank.
+class Enemy : public engine::Component {
+public:
+    /// Health by rank, index = rank value (Rank1 = 0), 14 entries: the enemy's own table.
+    std::vector<IntVariable*> rankHealth;
+    /// The transform that bobs.
+    engine::Transform* enemyTransform = nullptr;
+    /// The archer's rank; its EnemyRankType picks the health entry.
+    EnemyRank* enemyRank = nullptr;
+    /// The archer's ragdoll switch.
+    Ragdoll* enemyRagdoll = nullptr;
+    /// Health bar; its fill amount shows health over maximum.
+    engine::Image* healthBar = nullptr;
+    /// The health bar's canvas, hidden at death.
+    engine::GameObject* healthBarCanvasGameObject = nullptr;
+    /// Flashes on a head hit.
+    engine::TextMesh* headshotText = nullptr;
+
+    // Parameters
+    /// Whether the archer bobs during the battle.
+    bool jump = false;
+    /// Local height of the top of a bob, metres.
+    float jumpTopPosY = 0.0f;
+    /// Local height of the bottom of a bob, metres.
+    float jumpBottomPosY = 0.0f;
+    /// Ease of the upward move.
+    engine::AnimationCurve moveUp;
+    /// Ease of the downward move.
+    engine::AnimationCurve moveDown;
+    /// Duration of the upward move, seconds.
+    float moveTopDuration = 0.0f;
+    /// Duration of the downward move, seconds.
+    float moveBottomDuration = 0.0f;
+
+    /// Subscribes and takes full health for the archer's rank.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Handler of OnNewLevelStart: the battle begins.
+    void LevelStart();
+    /// Handler of OnLevelDone; the outcome is not used.
+    void LevelDone(bool isWin);
+
+    /// Current health.
+    int Health() const { return enemyHealth; }
+    /// Maximum health, fixed when the archer was activated.
+    int MaxHealth() const { return enemyMaxHealth; }
+
+private:
+    engine::Sequence upDownMovementSequence;
+    int enemyHealth = 0;
+    int enemyMaxHealth = 0;
+};

@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class TextMesh;
+class Transform;
+}  // namespace engine
+class PlayerRank;
+class Ragdoll;
+struct IntVariable;
+
+/// A player archer's health and its part in the battle. When activated on its trampoline it takes its full health
+/// from the health table of its rank, and on every change of the army's size it reports where its trampoline
+/// stands, so the enemies can line up opposite.
+class Player : public engine::Component {
+public:
+    /// Health by rank, index = rank value (Rank1 = 0), 14 entries.
+    std::vector<IntVariable*> rankHealth;
+    /// The transform that bobs; its parent is the trampoline the archer stands on.
+    engine::Transform* playerTransform = nullptr;
+    /// The archer's rank; its PlayerRankType picks the health entry.
+    PlayerRank* playerRank = nullptr;
+    /// The archer's ragdoll switch.
+    Ragdoll* playerRagdoll = nullptr;
+    /// Health bar; its fill amount shows health over maximum.
+    engine::Image* healthBar = nullptr;
+    /// The health bar's canvas, hidden at death.
+    engine::GameObject* healthBarCanvasGameObject = nullptr;
+    /// Flashes on a head hit.
+    engine::TextMesh* headshotText = nullptr;
+
+    // Parameters
+    /// Whether the archer bobs during the battle.
+    bool jump = false;
+    /// Local height of the top of a bob, metres.
+    float jumpTopPosY = 0.0f;
+    /// Local height of the bottom of a bob, metres.
+    float jumpBottomPosY = 0.0f;
+    /// Ease of the upward move.
+    engine::AnimationCurve moveUp;
+    /// Ease of the downward move.
+    engine::AnimationCurve moveDown;
+    /// Duration of the upward move, seconds.
+    float moveTopDuration = 0.0f;
+    /// Duration of the downward move, seconds.
+    float moveBottomDuration = 0.0f;
+
+    /// Subscribes and takes full health for the archer's rank.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Handler of OnNewLevelStart: the battle begins.
+    void LevelStart();
+    /// Handler of OnLevelDone; the outcome is not used.
+    void LevelDone(bool isWin);
+    /// Handler of OnPlayerAmountChange: reports the local position of this archer's trampoline (OnPlayerPositions).
+    void AmountChange();
+
+    /// Current health.
+    int Health() const { return playerHealth; }
+    /// Maximum health, fixed when the archer was activated.
+    int MaxHealth() const { return playerMaxHealth; }
+
+private:
+    engine::Sequence upDownMovementSequence;
+    int playerHealth = 0;
+    int playerMaxHealth = 0;
+};

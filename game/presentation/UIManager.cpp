@@ -1,0 +1,256 @@
+#include "game/presentation/UIManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/BusSystem.h"
+#include "game/core/IntVariable.h"
+#include "game/core/Pooling.h"
+#include "game/flow/GameManager.h"
+#include "game/presentation/Coin.h"
+
+namespace {
+
+constexpr int kCoinsPerWin = 10;
+constexpr float kTurnTextDelay = 1.0f;
+constexpr float kContinueButtonDelay = 1.0f;
+constexpr float kDimmedAlpha = 0.5f;
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetLabel(engine::Text* text, std::string value) {
+    if (text) text->SetText(std::move(value));
+}
+
+void SetAffordable(engine::Image* button, bool affordable) {
+    if (button) button->SetColor({1.0f, 1.0f, 1.0f, affordable ? 1.0f : kDimmedAlpha});
+}
+
+/// A reward computed in 64 bits, kept inside what the bus carries: absurd stored counters must not overflow.
+int ToCoins(std::int64_t amount) {
+    return static_cast<int>(std::clamp<std::int64_t>(amount, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+std::string BuyLabel(std::int64_t price) { return "Buy " + std::to_string(price); }
+
+}  // namespace
+
+std::int64_t UIManager::ArcherPrice(int archerLevel) { return 10 * static_cast<std::int64_t>(archerLevel); }
+
+std::int64_t UIManager::TrampolinePrice(int trampolineLevel) {
+    return 20 * static_cast<std::int64_t>(trampolineLevel) + 30;
+}
+
+void UIManager::OnEnable() {
+    BusSystem::OnNewLevelLoad.Add(this, &UIManager::LevelLoad);
+    BusSystem::OnNewLevelStart.Add(this, &UIManager::LevelStart);
+    BusSystem::OnTurnOffStartButton.Add(this, &UIManager::TurnOffStartButton);
+    BusSystem::OnTurnOffMergeTutorial.Add(this, &UIManager::MergeTutorialEnd);
+    BusSystem::OnTurnTypeChange.Add(this, &UIManager::TurnTypeChange);
+    BusSystem::OnCameraReady.Add(this, &UIManager::OnCameraReady);
+    BusSystem::OnTurnPlayerUI.Add(this, &UIManager::TurnPlayer);
+    BusSystem::OnLevelDone.Add(this, &UIManager::HandleLevelDone);
+    BusSystem::OnAddCoin.Add(this, &UIManager::EarnedCoin);
+    BusSystem::OnSetCoins.Add(this, &UIManager::OnSetCoins);
+    BusSystem::OnPlayerAmountChange.Add(this, &UIManager::PlayerAmountChange);
+    BusSystem::OnReloadEnemyAmount.Add(this, &UIManager::EnemyAmountChange);
+}
+
+void UIManager::OnDisable() {
+    BusSystem::OnNewLevelLoad.Remove(this, &UIManager::LevelLoad);
+    BusSystem::OnNewLevelStart.Remove(this, &UIManager::LevelStart);
+    BusSystem::OnTurnOffStartButton.Remove(this, &UIManager::TurnOffStartButton);
+    BusSystem::OnTurnOffMergeTutorial.Remove(this, &UIManager::MergeTutorialEnd);
+    BusSystem::OnTurnTypeChange.Remove(this, &UIManager::TurnTypeChange);
+    BusSystem::OnCameraReady.Remove(this, &UIManager::OnCameraReady);
+    BusSystem::OnTurnPlayerUI.Remove(this, &UIManager::TurnPlayer);
+    BusSystem::OnLevelDone.Remove(this, &UIManager::HandleLevelDone);
+    BusSystem::OnAddCoin.Remove(this, &UIManager::EarnedCoin);
+    BusSystem::OnSetCoins.Remove(this, &UIManager::OnSetCoins);
+    BusSystem::OnPlayerAmountChange.Remove(this, &UIManager::PlayerAmountChange);
+    BusSystem::OnReloadEnemyAmount.Remove(this, &UIManager::EnemyAmountChange);
+}
+
+void UIManager::Start() {
+    WriteLevelNumber();
+    WritePriceLabels();
+    ChangeButtonsFade();
+}
+
+// --- screens ---
+
+void UIManager::LevelLoad() {
+    ChangeButtonsFade();
+    SetShown(PreGame, true);
+    SetShown(InGame, false);
+    SetShown(EndGame, false);
+}
+
+void UIManager::StartLevel() {
+    BusSystem::CallNewLevelStart();
+    SetShown(MainMenuPanel, false);
+}
+
+void UIManager::LevelStart() {
+    SetShown(PreGame, false);
+    SetShown(InGame, true);
+    SetShown(EndGame, false);
+    if (TurnTextMesh) TurnTextMesh->gameObject().SetActive(true);
+    // The first count of both armies; it also lets the level end at once when a side starts empty.
+    BusSystem::CallPlayerAmountChange();
+    BusSystem::CallEnemyAmountChange();
+}
+
+void UIManager::TurnOffStartButton() { SetShown(StartButton, false); }
+
+void UIManager::MergeTutorialEnd() { SetShown(StartButton, true); }
+
+void UIManager::LevelEndContinue() {
+    SetShown(LosePanel, false);
+    SetShown(WinPanel, false);
+    SetShown(MainMenuPanel, true);
+    BusSystem::CallNewLevelLoad();
+    // After the load: a won level has advanced the counter by now.
+    WriteLevelNumber();
+}
+
+void UIManager::HandleLevelDone(bool isWin) {
+    if (TurnTextMesh) TurnTextMesh->gameObject().SetActive(false);
+    const int archerLevel = ArcherLevel ? ArcherLevel->Value : 0;
+    if (isWin) {
+        SetShown(WinPanel, true);
+        StartRoutine(DelayContinueButton());
+        for (int i = 0; i < kCoinsPerWin; ++i) SpawnCoin();
+        BusSystem::CallSoundPlay(SoundEffects::Win);
+        BusSystem::CallAddCoin(ToCoins(20 * static_cast<std::int64_t>(archerLevel) + 10));
+    } else {
+        SetShown(LosePanel, true);
+        BusSystem::CallSoundPlay(SoundEffects::Lose);
+        BusSystem::CallAddCoin(ToCoins(10 * static_cast<std::int64_t>(archerLevel)));
+    }
+}
+
+void UIManager::SpawnCoin() {
+    if (!CoinPrefab || !CoinContainer) return;
+    engine::GameObject& coin = scene().Instantiate(CoinPrefab, &CoinContainer->transform(), false);
+    ::Coin* flight = coin.GetComponent<::Coin>();
+    engine::RectTransform* counter = CoinTextMesh ? CoinTextMesh->gameObject().GetComponent<engine::RectTransform>()
+                                                  : nullptr;
+    if (!flight || !counter) {
+        // A coin that cannot fly would sit on the screen for good.
+        engine::Log::Error("UIManager: the coin template needs a Coin and the coin counter a RectTransform");
+        scene().Destroy(coin);
+        return;
+    }
+    flight->InitEndLevel(*counter);
+}
+
+void UIManager::EarnedCoin(int earnedCoin) {
+    const std::string label = "+" + std::to_string(earnedCoin);
+    SetLabel(WinEarnedCoin, label);
+    SetLabel(LoseEarnedCoin, label);
+}
+
+void UIManager::OnSetCoins() {
+    if (Coin) SetLabel(CoinTextMesh, std::to_string(Coin->Value));
+}
+
+void UIManager::PlayerAmountChange() {
+    if (Pooling* pools = Pooling::Instance()) SetLabel(PlayerAmountText, std::to_string(pools->Player.ActiveCount()));
+}
+
+void UIManager::EnemyAmountChange(int enemyAmount) { SetLabel(EnemyAmountText, std::to_string(enemyAmount)); }
+
+// --- the turn label ---
+
+void UIManager::TurnTypeChange(TurnType turnType) {
+    SetLabel(TurnTextMesh, "");
+    turnTypeInfo = turnType;
+    ++turnChanges;
+}
+
+void UIManager::OnCameraReady() {
+    if (turnTypeInfo == TurnType::Player) StartRoutine(DelayYourTurnText());
+}
+
+void UIManager::TurnPlayer() { StartRoutine(DelayYourTurnText()); }
+
+engine::Routine UIManager::DelayYourTurnText() {
+    const std::uint32_t turnWhenAsked = turnChanges;
+    co_await engine::WaitForSeconds(kTurnTextDelay);
+    if (turnWhenAsked == turnChanges) SetLabel(TurnTextMesh, "Your Turn");
+}
+
+engine::Routine UIManager::DelayContinueButton() {
+    SetShown(ContinueButton, false);
+    co_await engine::WaitForSeconds(kContinueButtonDelay);
+    SetShown(ContinueButton, true);
+}
+
+// --- the shop ---
+
+void UIManager::BuyArcher() {
+    if (!Coin || !ArcherLevel || !TrampolineAmount) return;
+    const std::int64_t price = ArcherPrice(ArcherLevel->Value);
+    if (Coin->Value < price) return;
+    Pooling* pools = Pooling::Instance();
+    if (!pools) {
+        engine::Log::Error("UIManager: no Pooling, so no archer can be placed; nothing is sold");
+        return;
+    }
+    if (pools->Player.ActiveCount() >= TrampolineAmount->Value) return;
+
+    // Raised first: the placement sees the counter and the balance as they were before the sale.
+    BusSystem::CallBuyArcher();
+    ArcherLevel->Value += 1;
+    Coin->Value -= static_cast<int>(price);
+    BusSystem::CallSetCoins();
+    BusSystem::CallSoundPlay(SoundEffects::Buy);
+    SetLabel(ArcherCostText, BuyLabel(ArcherPrice(ArcherLevel->Value)));
+    engine::Haptics::Pulse();
+    ChangeButtonsFade();
+}
+
+void UIManager::BuyTrampoline() {
+    if (!Coin || !TrampolineLevel || !TrampolineAmount) return;
+    if (TrampolineAmount->Value > MAX_TRAMPOLINES - 1) return;
+    const std::int64_t price = TrampolinePrice(TrampolineLevel->Value);
+    if (Coin->Value < price) return;
+
+    // The placement adds the trampoline (and counts it) while this raise runs.
+    BusSystem::CallBuyTrampoline();
+    TrampolineLevel->Value += 1;
+    Coin->Value -= static_cast<int>(price);
+    BusSystem::CallSetCoins();
+    BusSystem::CallSoundPlay(SoundEffects::Buy);
+    SetLabel(TrampolineCostText, BuyLabel(TrampolinePrice(TrampolineLevel->Value)));
+    engine::Haptics::Pulse();
+    ChangeButtonsFade();
+}
+
+void UIManager::ChangeButtonsFade() {
+    if (!Coin) return;
+    if (TrampolineLevel) SetAffordable(BuyTrampolineButton, Coin->Value >= TrampolinePrice(TrampolineLevel->Value));
+    if (ArcherLevel) SetAffordable(BuyArcherButton, Coin->Value >= ArcherPrice(ArcherLevel->Value));
+}
+
+void UIManager::WritePriceLabels() {
+    if (ArcherLevel) SetLabel(ArcherCostText, BuyLabel(ArcherPrice(ArcherLevel->Value)));
+    if (TrampolineLevel) SetLabel(TrampolineCostText, BuyLabel(TrampolinePrice(TrampolineLevel->Value)));
+}
+
+void UIManager::WriteLevelNumber() {
+    if (GameManager* game = GameManager::Instance())
+        SetLabel(LevelNumber, "Level " + std::to_string(game->CurrentLevel + 1));
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Template.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+struct IntVariable;
+
+/// The screen controller: switches the menu, setup, battle and level-end screens with the level cycle, keeps the
+/// level number, the coin counter, the turn label and the two army counters up to date, pays the level reward,
+/// lets ten coins fly to the counter after a win, and runs the shop (two buy buttons with their prices).
+/// Every reaction comes from the bus; StartLevel, LevelEndContinue, BuyArcher and BuyTrampoline are tap handlers.
+class UIManager : public engine::Component {
+public:
+    // --- screens and HUD ---
+    /// The main menu with the start button; hidden at the level start, shown again on continue.
+    engine::GameObject* MainMenuPanel = nullptr;
+    /// Shown when the level is won.
+    engine::GameObject* WinPanel = nullptr;
+    /// Shown when the level is lost.
+    engine::GameObject* LosePanel = nullptr;
+    /// Hidden while the merge tutorial waits for the first merge.
+    engine::GameObject* StartButton = nullptr;
+    /// The win panel's continue button: hidden at a win and shown again 1 s later.
+    engine::GameObject* ContinueButton = nullptr;
+    /// The flying coin; its root carries a Coin.
+    engine::Template CoinPrefab;
+    /// Parent and starting place of the flying coins.
+    engine::RectTransform* CoinContainer = nullptr;
+    /// Coins earned, on the win panel ("+30").
+    engine::Text* WinEarnedCoin = nullptr;
+    /// Coins earned, on the lose panel.
+    engine::Text* LoseEarnedCoin = nullptr;
+    /// "Level 1" for level counter 0.
+    engine::Text* LevelNumber = nullptr;
+    /// The coin balance; its rectangle is also where the flying coins land.
+    engine::Text* CoinTextMesh = nullptr;
+    /// "Your Turn" during the player's turn, empty otherwise; its object is shown only during the battle.
+    engine::Text* TurnTextMesh = nullptr;
+    /// Player archers on the field.
+    engine::Text* PlayerAmountText = nullptr;
+    /// Enemy archers on the field.
+    engine::Text* EnemyAmountText = nullptr;
+    /// The setup screen (the shop).
+    engine::GameObject* PreGame = nullptr;
+    /// The battle screen.
+    engine::GameObject* InGame = nullptr;
+    /// Hidden at every level load and start; nothing shows it.
+    engine::GameObject* EndGame = nullptr;
+
+    // --- the shop ---
+    /// Background of the buy-archer button; its alpha shows whether the balance pays the archer.
+    engine::Image* BuyArcherButton = nullptr;
+    /// Background of the buy-trampoline button.
+    engine::Image* BuyTrampolineButton = nullptr;
+    /// "Buy 10": the archer price.
+    engine::Text* ArcherCostText = nullptr;
+    /// "Buy 50": the trampoline price.
+    engine::Text* TrampolineCostText = nullptr;
+
+    // --- shared variables ---
+    /// The coin balance.
+    IntVariable* Coin = nullptr;
+    /// Archers bought so far plus one: the archer price and the level rewards follow it.
+    IntVariable* ArcherLevel = nullptr;
+    /// Trampolines bought so far plus one: the trampoline price follows it.
+    IntVariable* TrampolineLevel = nullptr;
+    /// Trampolines on the player's side, at most 15.
+    IntVariable* TrampolineAmount = nullptr;
+
+    /// Joins the bus: level cycle, turns, counters, coins and the tutorial's start-button signals.
+    void OnEnable() override;
+    /// Leaves the bus.
+    void OnDisable() override;
+    /// Writes the level number and both price labels, and dims what the balance cannot pay.
+    void Start() override;
+
+    // --- tap handlers ---
+    /// Start button: raises OnNewLevelStart, then hides the main menu.
+    void StartLevel();
+    /// Continue buttons: hides both end panels, shows the main menu, raises OnNewLevelLoad, then shows the
+    /// level number of the level now loaded.
+    void LevelEndContinue();
+    /// Buy-archer button: pays 10 × ArcherLevel for a rank-1 archer when the balance suffices and a trampoline
+    /// is free; silent otherwise.
+    void BuyArcher();
+    /// Buy-trampoline button: pays 20 × TrampolineLevel + 30 for one more trampoline while fewer than 15 stand
+    /// and the balance suffices; silent otherwise.
+    void BuyTrampoline();
+
+    // --- bus handlers ---
+    /// Dims the buy buttons and shows the setup screen.
+    void LevelLoad();
+    /// Shows the battle screen and the turn label, and has both army counters filled.
+    void LevelStart();
+    /// Hides the start button while the merge tutorial waits for a merge.
+    void TurnOffStartButton();
+    /// Shows the start button again after the tutorial's merge.
+    void MergeTutorialEnd();
+    /// Clears the turn label and remembers whose turn it is.
+    void TurnTypeChange(TurnType turnType);
+    /// Shows "Your Turn" one second later when the remembered turn is the player's (dropped if the turn
+    /// changes meanwhile).
+    void OnCameraReady();
+    /// Shows "Your Turn" one second later (dropped if the turn changes meanwhile).
+    void TurnPlayer();
+    /// The win or lose panel, the outcome sound and the reward; on a win ten coins fly.
+    void HandleLevelDone(bool isWin);
+    /// Writes "+{earnedCoin}" into both earned-coin labels.
+    void EarnedCoin(int earnedCoin);
+    /// Shows the coin balance.
+    void OnSetCoins();
+    /// Recounts the player's archers on the field (the Player pool's lent items).
+    void PlayerAmountChange();
+    /// Shows the number of enemy archers the level reports.
+    void EnemyAmountChange(int enemyAmount);
+
+    /// Recomputes the dimming of both buy buttons from the balance: alpha 0.5 when the price is out of reach,
+    /// else 1, on white.
+    void ChangeButtonsFade();
+    /// One flying coin from the coin container to the coin counter.
+    void SpawnCoin();
+
+    /// 10 × archerLevel.
+    static std::int64_t ArcherPrice(int archerLevel);
+    /// 20 × trampolineLevel + 30.
+    static std::int64_t TrampolinePrice(int trampolineLevel);
+    /// Most trampolines the player's side can hold.
+    static constexpr int MAX_TRAMPOLINES = 15;
+
+private:
+    engine::Routine DelayYourTurnText();
+    engine::Routine DelayContinueButton();
+    void WritePriceLabels();
+    void WriteLevelNumber();
+
+    TurnType turnTypeInfo = TurnType::None;
+    // Counts turn announcements, so a "Your Turn" still waiting when the turn passes on is dropped instead of
+    // showing up during the enemy's turn.
+    std::uint32_t turnChanges = 0;
+};

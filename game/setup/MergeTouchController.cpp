@@ -1,0 +1,171 @@
+#include "game/setup/MergeTouchController.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/camera/Camera.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/BusSystem.h"
+#include "game/core/GameTypes.h"
+#include "game/core/PlayerRanksData.h"
+#include "game/core/Pooling.h"
+#include "game/setup/PlayerRank.h"
+
+namespace {
+
+const glm::vec3 kMergedScale{1.2f, 1.2f, 1.2f};
+/// Local Euler angles of an archer on its trampoline: facing the enemy along +x.
+const glm::vec3 kFacingEnemy{0.0f, 90.0f, 0.0f};
+/// Where the red point waits between drags: under the ground below the trampoline of the last drag.
+const glm::vec3 kRedPointParkOffset{0.0f, 3.0f, 0.0f};
+
+}  // namespace
+
+void MergeTouchController::Awake() {
+    mainCamera = engine::Camera::main();
+    maxPlayerRankType = static_cast<int>(PlayerRankType::Rank14);
+    minPlayerRankType = static_cast<int>(PlayerRankType::Rank1);
+    movementGrid = engine::LayerMask::GetMask({"MovementGrid"});
+    gridLayer = engine::LayerMask::GetMask({"Grid"});
+}
+
+void MergeTouchController::OnEnable() { BusSystem::OnNewLevelStart.Add(this, &MergeTouchController::LevelStart); }
+
+void MergeTouchController::Update() {
+    const glm::vec2 pointer = engine::Pointer::position();
+    // The press and hold phases both run in the frame of a press, so a picked-up archer jumps under the finger at once.
+    if (engine::Pointer::down() && fingerState == FingerStates::Empty) Press(pointer);
+    if (engine::Pointer::held() && fingerState == FingerStates::Full) Hold(pointer);
+    if (engine::Pointer::up() && fingerState == FingerStates::Full) Release(pointer);
+}
+
+void MergeTouchController::OnDisable() {
+    if (redPoint) redPoint->gameObject().SetActive(false);
+    if (DragInProgress()) {
+        // The battle started mid-drag: the archer goes home, and the enemies mirror the formation again.
+        playerTransform->SetLocalEulerAngles(kFacingEnemy);
+        playerTransform->SetParent(lastGridTransform, true);
+        engine::TweenManager::Of(scene()).LocalMove(*playerTransform, glm::vec3(0.0f), BATTLE_START_RETURN_DURATION);
+        BusSystem::CallPlayerAmountChange();
+    }
+    fingerState = FingerStates::Empty;
+    BusSystem::OnNewLevelStart.Remove(this, &MergeTouchController::LevelStart);
+}
+
+void MergeTouchController::LevelStart() { SetEnabled(false); }
+
+void MergeTouchController::Press(glm::vec2 pointer) {
+    engine::RaycastHit hit;
+    if (!CastPointer(pointer, gridLayer, hit)) return;
+    lastGridTransform = hit.transform;
+    fingerGridTransform = hit.transform;
+    lastGridObject = &hit.transform->gameObject();
+
+    engine::Transform* archer = StandingArcher(*hit.transform);
+    if (!archer) {
+        fingerState = FingerStates::Empty;
+        return;
+    }
+    playerTransform = archer;
+    playerObject = &archer->gameObject();
+    playerTransform->SetParent(levelTransform, true);
+    fingerPlayerRank = archer->gameObject().GetComponent<PlayerRank>();
+    fingerState = FingerStates::Full;
+}
+
+void MergeTouchController::Hold(glm::vec2 pointer) {
+    engine::RaycastHit hit;
+    // Off the drag surface the archer waits where it is rather than jumping to the screen's edge.
+    if (CastPointer(pointer, movementGrid, hit))
+        playerTransform->SetPosition(hit.point + glm::vec3(0.0f, HOLD_HEIGHT, 0.0f));
+    if (redPoint && CastPointer(pointer, gridLayer, hit)) redPoint->SetPosition(hit.transform->position());
+}
+
+void MergeTouchController::Release(glm::vec2 pointer) {
+    engine::RaycastHit hit;
+    if (CastPointer(pointer, gridLayer, hit)) {
+        fingerGridTransform = hit.transform;
+        engine::Transform* standing = StandingArcher(*fingerGridTransform);
+        gridPlayerRank = standing ? standing->gameObject().GetComponent<PlayerRank>() : nullptr;
+        if (standing && gridPlayerRank && fingerPlayerRank &&
+            gridPlayerRank->PlayerRankType == fingerPlayerRank->PlayerRankType) {
+            Merge();
+        } else if (standing) {
+            SettleOn(*lastGridTransform, SETTLE_DURATION);  // another rank: back where it came from
+        } else {
+            SettleOn(*fingerGridTransform, SETTLE_DURATION);  // a free trampoline, its own one included
+        }
+    } else {
+        playerTransform->SetParent(lastGridTransform, true);
+        playerTransform->SetLocalPosition(glm::vec3(0.0f));
+    }
+    if (redPoint) redPoint->SetPosition(lastGridTransform->position() - kRedPointParkOffset);
+    fingerState = FingerStates::Empty;
+}
+
+void MergeTouchController::Merge() {
+    Pooling* pools = Pooling::Instance();
+    if (!pools) throw std::runtime_error("MergeTouchController cannot merge: there is no Pooling to return the archer to");
+    // Read before the archer goes back: its rank resets to Rank1 when it is disabled.
+    const int rank = static_cast<int>(fingerPlayerRank->PlayerRankType);
+    pools->Player.PutItem(playerTransform->gameObject());
+    if (ranksData) ranksData->ranks.at(static_cast<std::size_t>(rank)) -= 2;
+    gridPlayerRank->PlayerRankType =
+        static_cast<PlayerRankType>(std::clamp(rank + 1, minPlayerRankType, maxPlayerRankType));
+    MergeAnimation(gridPlayerRank->transform());
+    BusSystem::CallTurnOffMergeTutorial();
+    gridPlayerRank->PlayerRankChange();
+    ChangePlayerRankData();
+    BusSystem::CallSoundPlay(SoundEffects::Merge);
+}
+
+void MergeTouchController::ChangePlayerRankData() {
+    if (!ranksData || !gridPlayerRank) return;
+    ranksData->ranks.at(static_cast<std::size_t>(gridPlayerRank->PlayerRankType)) += 1;
+}
+
+void MergeTouchController::MergeAnimation(engine::Transform& transformObject) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(scene());
+    engine::Transform* target = &transformObject;
+    // A fly-in still under way lands at once, so the shake and spin start from the archer's resting pose.
+    tweens.KillAll(transformObject, true);
+
+    auto restScale = [target] { target->SetLocalScale(kMergedScale); };
+    tweens.ShakeScale(transformObject, mergeRotateDuration, glm::vec3(1.0f), 10, 90.0f, true)
+        .OnStart(restScale)
+        .OnComplete(restScale)
+        .OnKill(restScale);
+
+    auto faceEnemy = [target] { target->SetLocalEulerAngles(kFacingEnemy); };
+    tweens.BlendableLocalRotateBy(transformObject, glm::vec3(0.0f, 360.0f, 0.0f), 2.0f)
+        .SetEase(mergeRotateCurve)
+        .OnStart(faceEnemy)
+        .OnComplete(faceEnemy)
+        .OnKill(faceEnemy);
+}
+
+void MergeTouchController::SettleOn(engine::Transform& trampoline, float duration) {
+    playerTransform->SetParent(&trampoline, true);
+    engine::TweenManager::Of(scene()).LocalMove(*playerTransform, glm::vec3(0.0f), duration);
+}
+
+bool MergeTouchController::CastPointer(glm::vec2 pointer, int layerMask, engine::RaycastHit& hit) const {
+    const engine::Camera* camera = mainCamera.get();
+    if (!camera) return false;
+    return engine::Physics::Raycast(camera->ScreenPointToRay(pointer), MAX_RAY_DISTANCE, layerMask, hit) && hit.transform;
+}
+
+engine::Transform* MergeTouchController::StandingArcher(const engine::Transform& trampoline) {
+    if (trampoline.childCount() == 0) return nullptr;
+    engine::Transform* last = trampoline.GetChild(trampoline.childCount() - 1);
+    return last->gameObject().CompareTag("Player") ? last : nullptr;
+}
+
+bool MergeTouchController::DragInProgress() const {
+    return playerObject && lastGridObject && playerTransform->parent() == levelTransform;
+}

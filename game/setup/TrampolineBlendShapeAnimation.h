@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+class SkinnedMeshRenderer;
+}
+
+/// Squashes a trampoline's bed and lets it spring back whenever an archer bounces up from any trampoline: blend
+/// shape 0 of the bed's skinned mesh goes 0 → 36 → 0 in steps of 6, one step every 0.01 s.
+class TrampolineBlendShapeAnimation : public engine::Component {
+public:
+    /// Finds the skinned mesh on this component's own object.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Restarts the squash from weight 0, ending one that is still running.
+    void PlayTrampolineAnimation();
+
+private:
+    engine::Routine TrampolineAnimation();
+    void SetSquash(float weight);
+
+    engine::SkinnedMeshRenderer* trampolineMeshRenderer = nullptr;
+};

@@ -1,0 +1,82 @@
+#include "game/setup/TutorialManager.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/Prefs.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/BusSystem.h"
+
+namespace {
+
+/// The hand shrinks to this scale and back (the yoyo curve returns it) before it slides.
+const glm::vec3 kHandPressScale{0.3f, 0.3f, 0.3f};
+/// Where the hand slides to, in its parent's space: from one trampoline to the next.
+const glm::vec3 kHandSlideEnd{0.0f, 190.0f, 0.0f};
+constexpr float kHandPressDuration = 0.65f;
+constexpr float kHandSlideDuration = 1.0f;
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void TutorialManager::Awake() {
+    mergeHand = engine::TweenManager::Of(scene()).NewSequence();
+    MergeTutorial();
+    tutorialPlayed = engine::Prefs::GetInt(TUTORIAL, 0) != 0;
+}
+
+void TutorialManager::OnEnable() {
+    BusSystem::OnNewLevelStart.Add(this, &TutorialManager::LevelStart);
+    BusSystem::OnTurnOffMergeTutorial.Add(this, &TutorialManager::TurnOffMergeTutorial);
+    BusSystem::OnPlayersTakeShoot.Add(this, &TutorialManager::PlayerShootArrow);
+    Show(shootImage, false);
+    if (!tutorialPlayed) {
+        // A first run: the battle cannot start before the player has merged once.
+        BusSystem::CallTurnOffStartButton();
+    } else {
+        TurnOffMergeTutorial();
+    }
+}
+
+void TutorialManager::OnDisable() {
+    BusSystem::OnNewLevelStart.Remove(this, &TutorialManager::LevelStart);
+    BusSystem::OnTurnOffMergeTutorial.Remove(this, &TutorialManager::TurnOffMergeTutorial);
+    BusSystem::OnPlayersTakeShoot.Remove(this, &TutorialManager::PlayerShootArrow);
+}
+
+void TutorialManager::MergeTutorial() {
+    if (!mergeImage) return;
+    Show(&mergeImage->gameObject(), true);
+    engine::TweenManager& tweens = engine::TweenManager::Of(scene());
+    engine::Transform& hand = mergeImage->transform();
+    mergeHand.Append(tweens.Scale(hand, kHandPressScale, kHandPressDuration).SetEase(yoyoCurve))
+        .Append(tweens.LocalMove(hand, kHandSlideEnd, kHandSlideDuration))
+        .SetLoops(-1, engine::LoopType::Restart);
+}
+
+void TutorialManager::TurnOffMergeTutorial() {
+    mergeHand.Kill(false);
+    if (mergeImage) Show(&mergeImage->gameObject(), false);
+    Show(mergeTextBackground, false);
+}
+
+void TutorialManager::LevelStart() {
+    // Stored at the battle start, not at the merge: quitting before the battle shows the merge hint again.
+    engine::Prefs::SetInt(TUTORIAL, 1);
+    engine::Prefs::Save();
+    levelStart = true;
+    StartRoutine(DelayTutorialVideo());
+}
+
+engine::Routine TutorialManager::DelayTutorialVideo() {
+    co_await engine::WaitForSeconds(SHOOT_HINT_DELAY);
+    if (levelStart) {
+        Show(shootImage, true);
+        levelStart = false;
+    }
+}
+
+void TutorialManager::PlayerShootArrow(glm::vec3) { Show(shootImage, false); }

@@ -1,0 +1,441 @@
+// Dragging archers between trampolines with the pointer, seen from a camera looking straight down: merges and the
+// rank table, fly-backs and settling, snapping back, the merge animation's end state, the battle starting mid-drag,
+// and the level's merge setup as its builder makes it.
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/LevelRefs.h"
+#include "content/SharedData.h"
+#include "content/level/MergeSetupBuilder.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/BusSystem.h"
+#include "game/core/BusTestSupport.h"
+#include "game/core/PlayerRanksData.h"
+#include "game/core/Pooling.h"
+#include "game/setup/MergeTouchController.h"
+#include "game/setup/PlayerRank.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using Lines = std::vector<std::string>;
+
+/// Writes the events a merge or a cut-short drag raises, one line each, while live.
+class MergeRecorder : public engine::Component {
+public:
+    explicit MergeRecorder(Lines* log) : log_(log) {}
+    void OnEnable() override {
+        BusSystem::OnTurnOffMergeTutorial.Add(this, &MergeRecorder::TurnOffMergeTutorial);
+        BusSystem::OnSoundPlay.Add(this, &MergeRecorder::SoundPlay);
+        BusSystem::OnPlayerAmountChange.Add(this, &MergeRecorder::PlayerAmountChange);
+    }
+    void OnDisable() override {
+        BusSystem::OnTurnOffMergeTutorial.Remove(this, &MergeRecorder::TurnOffMergeTutorial);
+        BusSystem::OnSoundPlay.Remove(this, &MergeRecorder::SoundPlay);
+        BusSystem::OnPlayerAmountChange.Remove(this, &MergeRecorder::PlayerAmountChange);
+    }
+
+private:
+    void TurnOffMergeTutorial() { log_->push_back("TurnOffMergeTutorial"); }
+    void SoundPlay(SoundEffects effect) { log_->push_back(std::string("SoundPlay ") + ToString(effect)); }
+    void PlayerAmountChange() { log_->push_back("PlayerAmountChange"); }
+    Lines* log_;
+};
+
+// Trampoline centres on the ground: B and C flank A, D lies toward +z.
+const glm::vec3 kA{0, 0, 0};
+const glm::vec3 kB{-3, 0, 0};
+const glm::vec3 kC{3, 0, 0};
+const glm::vec3 kD{0, 0, 4};
+/// On the drag surface, between the trampolines.
+const glm::vec3 kGap{-1.5f, 0, 1.5f};
+/// In view but off the drag surface and every trampoline.
+const glm::vec3 kOffSurface{0, 0, -8};
+
+/// A player archer as the pools lend it: root tagged "Player" with its rank and a rank label.
+engine::GameObject& BuildArcher(engine::Scene& scene) {
+    engine::GameObject& root = scene.CreateGameObject("PlayerArcher");
+    root.SetTag("Player");
+    engine::GameObject& labelGroup = scene.CreateGameObject("RankNumberUI", &root.transform());
+    auto& label = scene.CreateGameObject("RankText", &labelGroup.transform()).AddComponent<engine::TextMesh>();
+    root.AddComponent<PlayerRank>().rankTextMesh = &label;
+    return root;
+}
+
+/// Four trampolines on the ground, a drag surface over part of the view, a camera looking straight down at them
+/// (screen up is +z, screen right is +x), the pools, and the level with its red point and controller.
+class MergeTouchControllerTest : public test::BusCleanTest {
+protected:
+    MergeTouchControllerTest() {
+        engine::PhysicsLayers::Configure({"Default", "Grid", "MovementGrid"}, {{"Default", "Default"}});
+        engine::Pointer::Reset();
+        engine::Screen::SetSize(1080, 1920);
+        scene = std::make_unique<engine::Scene>();
+        ranks.ranks.assign(RANK_COUNT, 0);
+    }
+    ~MergeTouchControllerTest() override {
+        scene.reset();
+        engine::PhysicsLayers::Reset();
+        engine::Pointer::Reset();
+    }
+
+    void SetUp() override {
+        engine::GameObject& cameraObject = scene->CreateGameObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 20, 0});
+        cameraObject.transform().SetEulerAngles({90, 0, 0});
+        camera = &cameraObject.AddComponent<engine::Camera>();
+
+        scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
+            engine::GameObject& root = s.CreateGameObject("Persistent");
+            pools = &s.CreateGameObject("Pooling", &root.transform()).AddComponent<Pooling>();
+            for (Pool* pool : {&pools->Arrow, &pools->Trampoline, &pools->Enemy}) pool->PreloadAmount = 0;
+            pools->Player.Prefab = BuildArcher;
+            pools->Player.PreloadAmount = 4;
+            s.CreateGameObject("Recorder", &root.transform()).AddComponent<MergeRecorder>(&log);
+            return root;
+        });
+        for (glm::vec3 at : {kA, kB, kC, kD}) trampolines.push_back(&AddTrampoline(at));
+    }
+
+    engine::Transform& AddTrampoline(glm::vec3 at) {
+        engine::GameObject& trampoline = scene->CreateGameObject("Trampoline");
+        trampoline.SetLayer(engine::LayerMask::NameToLayer("Grid"));
+        trampoline.transform().SetPosition(at);
+        auto& box = trampoline.AddComponent<engine::BoxCollider>();
+        box.SetSize({2, 0.4f, 2});
+        box.SetCenter({0, 0.2f, 0});
+        return trampoline.transform();
+    }
+
+    /// The level: a drag surface over x −6 … 6, z −3 … 7, the red point and the controller.
+    void BuildLevel() {
+        scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
+            engine::GameObject& root = s.CreateGameObject("Level");
+            level = &root.transform();
+            engine::GameObject& surface = s.CreateGameObject("MovementGrid", level);
+            surface.SetLayer(engine::LayerMask::NameToLayer("MovementGrid"));
+            surface.transform().SetPosition({0, -0.1f, 2});
+            surface.AddComponent<engine::BoxCollider>().SetSize({12, 0.1f, 10});
+            redPoint = &s.CreateGameObject("RedPoint", level).transform();
+            controller = &s.CreateGameObject("MergeTouchController", level).AddComponent<MergeTouchController>();
+            controller->levelTransform = level;
+            controller->redPoint = redPoint;
+            controller->ranksData = &ranks;
+            controller->mergeRotateCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+            controller->mergeRotateDuration = 0.5f;
+            return root;
+        });
+    }
+
+    /// Stands an archer of a rank on a trampoline, as the placement does, and counts it.
+    PlayerRank& Stand(PlayerRankType rank, engine::Transform& trampoline) {
+        engine::GameObject& archer = pools->Player.GetItem();
+        archer.GetComponent<PlayerRank>()->PlayerRankType = rank;
+        archer.transform().SetParent(&trampoline, true);
+        archer.transform().SetLocalPosition(glm::vec3(0.0f));
+        archer.transform().SetEulerAngles({0, 90, 0});
+        archer.SetActive(true);
+        ++ranks.ranks[static_cast<std::size_t>(rank)];
+        return *archer.GetComponent<PlayerRank>();
+    }
+
+    glm::vec2 Pixel(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+    void Frame(bool pressed, glm::vec3 over) {
+        engine::Pointer::Feed(pressed, Pixel(over));
+        scene->Step(kFrame);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::Pointer::Hold();
+            scene->Step(kFrame);
+        }
+    }
+    /// Press over `from`, move over six frames to `to`, release there.
+    void Drag(glm::vec3 from, glm::vec3 to) {
+        Frame(true, from);
+        for (int i = 1; i <= 6; ++i) Frame(true, from + (to - from) * (static_cast<float>(i) / 6.0f));
+        Frame(false, to);
+    }
+
+    static engine::Transform* LastChild(const engine::Transform& t) {
+        return t.childCount() ? t.GetChild(t.childCount() - 1) : nullptr;
+    }
+    static bool Carries(const engine::Transform& trampoline, const PlayerRank& archer) {
+        return LastChild(trampoline) == &archer.transform();
+    }
+    static std::string Label(const PlayerRank& archer) { return archer.rankTextMesh->text; }
+
+    std::unique_ptr<engine::Scene> scene;
+    PlayerRanksData ranks;
+    Lines log;
+    engine::Camera* camera = nullptr;
+    Pooling* pools = nullptr;
+    std::vector<engine::Transform*> trampolines;
+    engine::Transform* level = nullptr;
+    engine::Transform* redPoint = nullptr;
+    MergeTouchController* controller = nullptr;
+};
+
+// --- merging ---
+
+struct MergeCase {
+    const char* name;
+    PlayerRankType rank;
+    PlayerRankType merged;
+    std::vector<int> ranksAfter;  // starting from two archers of `rank`
+    const char* label;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeTest : public MergeTouchControllerTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, DraggedArcherJoinsTheStandingOneWhichRisesOneRankAndTheTableFollows) {
+    const MergeCase& c = GetParam();
+    BuildLevel();
+    PlayerRank& dragged = Stand(c.rank, *trampolines[1]);
+    PlayerRank& standing = Stand(c.rank, *trampolines[0]);
+
+    Drag(kB, kA);
+
+    EXPECT_EQ(standing.PlayerRankType, c.merged);
+    EXPECT_EQ(Label(standing), c.label) << "the rebuild must come after the rank rise";
+    EXPECT_TRUE(Carries(*trampolines[0], standing)) << "the standing archer keeps its trampoline";
+    EXPECT_EQ(LastChild(*trampolines[1]), nullptr) << "the source trampoline is free";
+    EXPECT_FALSE(dragged.gameObject().activeSelf()) << "the dragged archer goes back to its pool";
+    EXPECT_EQ(pools->Player.ActiveCount(), 1);
+    EXPECT_EQ(ranks.ranks, c.ranksAfter);
+    EXPECT_EQ(log, (Lines{"TurnOffMergeTutorial", "SoundPlay Merge"})) << "no OnPlayerAmountChange at a merge";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranks, MergeTest,
+    ::testing::Values(MergeCase{"Rank2", PlayerRankType::Rank2, PlayerRankType::Rank3,
+                                std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "3"},
+                      MergeCase{"Rank14", PlayerRankType::Rank14, PlayerRankType::Rank14,
+                                std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "14"}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+TEST_F(MergeTouchControllerTest, MergeAnimationEndsOnTheMergedScaleFacingTheEnemy) {
+    BuildLevel();
+    Stand(PlayerRankType::Rank1, *trampolines[1]);
+    PlayerRank& standing = Stand(PlayerRankType::Rank1, *trampolines[0]);
+    engine::Transform& merged = standing.transform();
+
+    Drag(kB, kA);
+    bool shook = false;
+    bool spun = false;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        shook |= merged.localScale() != glm::vec3(1.2f);
+        spun |= std::abs(merged.localEulerAngles().y - 90.0f) > 5.0f;
+    }
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(spun);
+
+    Frames(120);  // past the 0.5 s shake and the 2 s spin
+    EXPECT_EQ(merged.localScale(), glm::vec3(1.2f));
+    const glm::vec3 euler = merged.localEulerAngles();
+    EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(euler.y, 90.0f, 1e-3f);
+    EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+}
+
+TEST_F(MergeTouchControllerTest, MergeOntoAnArcherStillFlyingInLandsItAtOnce) {
+    BuildLevel();
+    PlayerRank& first = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    Stand(PlayerRankType::Rank1, *trampolines[2]);
+    Drag(kB, kD);  // `first` now glides onto the free trampoline D for a second
+    ASSERT_TRUE(Carries(*trampolines[3], first));
+    ASSERT_NE(first.transform().localPosition(), glm::vec3(0.0f));
+
+    Drag(kC, kD);
+
+    EXPECT_EQ(first.PlayerRankType, PlayerRankType::Rank2);
+    EXPECT_EQ(first.transform().localPosition(), glm::vec3(0.0f)) << "the glide must be completed, not cut off";
+}
+
+// --- releases that do not merge ---
+
+struct ReleaseCase {
+    const char* name;
+    glm::vec3 releaseOver;
+    int landsOn;   // index of the trampoline the archer ends on
+    bool glides;   // over one second; otherwise at once
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class ReleaseTest : public MergeTouchControllerTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ReleaseTest, ArcherEndsOnTheRightTrampolineAtTheRightPaceAndTheTableStays) {
+    const ReleaseCase& c = GetParam();
+    BuildLevel();
+    PlayerRank& dragged = Stand(PlayerRankType::Rank2, *trampolines[1]);
+    Stand(PlayerRankType::Rank3, *trampolines[0]);
+    const std::vector<int> ranksBefore = ranks.ranks;
+
+    // Away over the gap first, so that every release starts away from where the archer will land.
+    Frame(true, kB);
+    Frame(true, kGap);
+    Frame(true, kGap + glm::vec3(0, 0, 1));
+    Frame(false, c.releaseOver);
+
+    engine::Transform& archer = dragged.transform();
+    EXPECT_TRUE(Carries(*trampolines[static_cast<std::size_t>(c.landsOn)], dragged));
+    if (c.glides) {
+        EXPECT_NE(archer.localPosition(), glm::vec3(0.0f)) << "a glide, not a jump";
+        Frames(52);  // 0.9 s after the release
+        EXPECT_GT(glm::length(archer.localPosition()), 1e-4f) << "the glide lasts a second";
+        Frames(8);
+    }
+    EXPECT_EQ(archer.localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(dragged.PlayerRankType, PlayerRankType::Rank2);
+    EXPECT_EQ(ranks.ranks, ranksBefore) << "only merges change the table";
+    EXPECT_EQ(log, Lines{});
+    EXPECT_EQ(redPoint->position(), trampolines[1]->position() - glm::vec3(0, 3, 0))
+        << "the red point waits under the trampoline the drag began on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleaseTest,
+                         ::testing::Values(ReleaseCase{"OnAnotherRankFliesBack", kA, 1, true},
+                                           ReleaseCase{"OnItsOwnTrampolineSettles", kB, 1, true},
+                                           ReleaseCase{"OnAFreeTrampolineSettlesThere", kC, 2, true},
+                                           ReleaseCase{"OverNothingSnapsBack", kGap, 1, false}),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+
+// --- holding ---
+
+TEST_F(MergeTouchControllerTest, HeldArcherFollowsTheSurfaceAndWaitsWhereItWasOffIt) {
+    BuildLevel();
+    PlayerRank& held = Stand(PlayerRankType::Rank1, *trampolines[1]);
+
+    Frame(true, kB);
+    EXPECT_EQ(held.transform().parent(), level) << "a held archer belongs to the level";
+    Frame(true, kGap);
+    const glm::vec3 overGap = held.transform().position();
+    EXPECT_NEAR(overGap.x, kGap.x, 0.05f);
+    EXPECT_NEAR(overGap.y, -0.05f + 0.35f, 1e-3f) << "0.35 above the surface";
+    EXPECT_NEAR(overGap.z, kGap.z, 0.05f);
+
+    Frame(true, kOffSurface);
+    EXPECT_EQ(held.transform().position(), overGap);
+    Frame(true, kC);
+    EXPECT_EQ(redPoint->position(), trampolines[2]->position()) << "the red point marks the trampoline underneath";
+    Frame(true, kOffSurface);
+    EXPECT_EQ(redPoint->position(), trampolines[2]->position()) << "and stays there over nothing";
+}
+
+TEST_F(MergeTouchControllerTest, PressOnAFreeTrampolineOrOnNothingHoldsNothing) {
+    BuildLevel();
+    PlayerRank& archer = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    const glm::vec3 redPointAtStart = redPoint->position();
+
+    Drag(kC, kB);        // from a free trampoline onto the archer
+    Drag(kGap, kB);      // from the bare surface
+    Frame(true, kGap);   // press over nothing, then slide onto the archer while held
+    Frame(true, kB);
+    Frame(false, kA);
+
+    EXPECT_TRUE(Carries(*trampolines[1], archer));
+    EXPECT_EQ(archer.transform().localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(redPoint->position(), redPointAtStart);
+    EXPECT_EQ(log, Lines{});
+}
+
+// --- the battle starts ---
+
+TEST_F(MergeTouchControllerTest, StartDuringADragSendsTheArcherHomeQuicklyAndReportsTheArmy) {
+    BuildLevel();
+    PlayerRank& held = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    Stand(PlayerRankType::Rank1, *trampolines[0]);
+    Frame(true, kB);
+    Frame(true, kGap);
+
+    BusSystem::CallNewLevelStart();
+
+    engine::Transform& archer = held.transform();
+    EXPECT_EQ(log, Lines{"PlayerAmountChange"}) << "the enemies must mirror the formation again";
+    EXPECT_TRUE(Carries(*trampolines[1], held));
+    EXPECT_NEAR(archer.localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_FALSE(redPoint->gameObject().activeSelf());
+    Frames(9);  // 0.15 s
+    EXPECT_GT(glm::length(archer.localPosition()), 1e-4f);
+    Frames(3);  // 0.2 s
+    EXPECT_EQ(archer.localPosition(), glm::vec3(0.0f));
+
+    Frame(true, kGap);  // the controller is off for good
+    Frame(false, kA);
+    EXPECT_TRUE(Carries(*trampolines[1], held));
+    EXPECT_EQ(log, Lines{"PlayerAmountChange"});
+}
+
+TEST_F(MergeTouchControllerTest, StartWithoutADragLeavesTheArmyAlone) {
+    BuildLevel();
+    PlayerRank& moved = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    Drag(kB, kC);  // a finished drag: the archer stands on C now
+    Frames(70);
+
+    BusSystem::CallNewLevelStart();
+    Frames(1);
+
+    EXPECT_EQ(log, Lines{}) << "OnPlayerAmountChange only for a drag cut short";
+    EXPECT_TRUE(Carries(*trampolines[2], moved));
+    EXPECT_EQ(moved.transform().localPosition(), glm::vec3(0.0f));
+    EXPECT_FALSE(redPoint->gameObject().activeSelf());
+}
+
+// --- the level's merge setup ---
+
+TEST_F(MergeTouchControllerTest, BuiltMergeSetupDragsOverItsOwnSurfaceAndMergesIntoTheSharedTable) {
+    SharedData shared;
+    LevelRefs refs;
+    refs.shared = &shared;
+    engine::GameObject& root = scene->Instantiate([&](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& levelRoot = s.CreateGameObject("Level");
+        engine::GameObject& players = s.CreateGameObject("Players", &levelRoot.transform());
+        players.transform().SetLocalPosition({3.5f, 0, -2});  // slot 0 of the grid
+        refs.root = &levelRoot;
+        refs.playersParent = &players.transform();
+        AddMergeSetup(s, refs);
+        return levelRoot;
+    });
+    // Grid slots 0 and 1 as the placement lays them out under the players' parent.
+    engine::Transform& slot0 = AddTrampoline({3.5f, 0, -2});
+    engine::Transform& slot1 = AddTrampoline({3.5f, 0, -5.5f});
+    Stand(PlayerRankType::Rank1, slot0);
+    PlayerRank& standing = Stand(PlayerRankType::Rank1, slot1);
+    shared.RanksData.ranks = ranks.ranks;
+
+    Frame(true, {3.5f, 0, -2});
+    Frame(true, {3.5f, 0, -3.75f});  // over the surface between the two slots
+    engine::Transform* held = root.transform().GetChild(root.transform().childCount() - 1);
+    ASSERT_TRUE(held->gameObject().CompareTag("Player")) << "the held archer belongs to the level root";
+    EXPECT_NEAR(held->position().z, -3.75f, 0.05f) << "the drag surface must lie under the pointer";
+    Frame(false, {3.5f, 0, -5.5f});
+
+    EXPECT_EQ(standing.PlayerRankType, PlayerRankType::Rank2);
+    EXPECT_EQ(shared.RanksData.ranks[0], 0);
+    EXPECT_EQ(shared.RanksData.ranks[1], 1);
+    engine::GameObject* marker = scene->Find("RedPoint");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->transform().position(), slot0.position() - glm::vec3(0, 3, 0));
+    EXPECT_NE(scene->Find("MovementGrid"), nullptr);
+}
+
+}  // namespace
