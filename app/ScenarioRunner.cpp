@@ -6,7 +6,15 @@
 
 #include "app/StateDump.h"
 #include "content/GameSession.h"
+#include "content/screens/ScreenObjects.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/setup/PlacementManager.h"
 
 namespace {
 
@@ -72,8 +80,6 @@ ScenarioRunner::~ScenarioRunner() = default;
 
 std::string ScenarioRunner::UnsupportedReason(const ScriptCommand& command) {
     switch (command.kind) {
-        case Kind::Tap: return "tap needs the game's screens, which this build does not have yet";
-        case Kind::Drag: return "drag needs the trampolines, which this build does not place yet";
         case Kind::Swipe: return "swipe needs aiming, which this build does not have yet";
         case Kind::Screenshot: return "screenshot needs the window, which this build does not have yet";
         default: return {};
@@ -97,6 +103,59 @@ void ScenarioRunner::Frames(int count) {
 void ScenarioRunner::PointerFrame(bool pressed, float x, float y) {
     engine::Pointer::Feed(pressed, {x, y});
     session_->Frame(kFrame);
+}
+
+void ScenarioRunner::Fail(const ScriptCommand& c, const std::string& why) const {
+    std::fprintf(stderr, "line %d: %s\n", c.line, why.c_str());
+}
+
+bool ScenarioRunner::Tap(const ScriptCommand& c) {
+    engine::Button* button = session_->screens().ButtonNamed(c.text);
+    if (!button) {
+        Fail(c, "tap " + c.text + ": there is no button of that name");
+        return false;
+    }
+    if (!button->gameObject().activeInHierarchy()) {
+        Fail(c, "tap " + c.text + ": the button is hidden");
+        return false;
+    }
+    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) {
+        Fail(c, "tap " + c.text + ": the button has no place on the screen");
+        return false;
+    }
+    const glm::vec2 at = rect->ScreenRect().center();
+    PointerFrame(true, at.x, at.y);
+    PointerFrame(false, at.x, at.y);
+    return true;
+}
+
+bool ScenarioRunner::Drag(const ScriptCommand& c) {
+    const auto* placement = session_->scene().FindObjectOfType<PlacementManager>();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!placement || !camera) {
+        Fail(c, "drag: there is no battlefield to drag on");
+        return false;
+    }
+    const auto& trampolines = placement->TrampolineTransforms();
+    const auto slotA = static_cast<std::size_t>(c.a), slotB = static_cast<std::size_t>(c.b);
+    for (std::size_t slot : {slotA, slotB}) {
+        if (slot >= trampolines.size()) {
+            Fail(c, "drag: there is no trampoline in slot " + std::to_string(slot) + " (" +
+                        std::to_string(trampolines.size()) + " placed)");
+            return false;
+        }
+    }
+    const glm::vec3 from = camera->WorldToScreenPoint(trampolines[slotA]->position());
+    const glm::vec3 to = camera->WorldToScreenPoint(trampolines[slotB]->position());
+    PointerFrame(true, from.x, from.y);
+    constexpr int kMoveFrames = 10;
+    for (int i = 1; i <= kMoveFrames; ++i) {
+        const glm::vec3 p = from + (to - from) * (static_cast<float>(i) / kMoveFrames);
+        PointerFrame(true, p.x, p.y);
+    }
+    PointerFrame(false, to.x, to.y);
+    return true;
 }
 
 bool ScenarioRunner::Expect(const ScriptCommand& c) {
@@ -144,7 +203,11 @@ int ScenarioRunner::Run(const std::vector<ScriptCommand>& script) {
                 if (!Expect(c)) return 1;
                 break;
             case Kind::Tap:
+                if (!Tap(c)) return 1;
+                break;
             case Kind::Drag:
+                if (!Drag(c)) return 1;
+                break;
             case Kind::Swipe:
             case Kind::Screenshot:
                 std::fprintf(stderr, "line %d: %s\n", c.line, UnsupportedReason(c).c_str());

@@ -28,6 +28,9 @@ private:
     void Frames(int count);
     void PointerFrame(bool pressed, float x, float y);
     bool Expect(const ScriptCommand& command);
+    bool Tap(const ScriptCommand& command);
+    bool Drag(const ScriptCommand& command);
+    void Fail(const ScriptCommand& command, const std::string& why) const;
 
     SessionFactory makeSession_;
     std::unique_ptr<GameSession> session_;

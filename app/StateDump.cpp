@@ -18,6 +18,18 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/InfoSendUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Player.h"
+#include "game/presentation/SettingsManager.h"
+#include "game/presentation/VirtualCameraManager.h"
+#include "game/setup/EnemyRank.h"
+#include "game/setup/PlacementManager.h"
+#include "game/setup/PlayerRank.h"
+#include "game/setup/TutorialManager.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using json = nlohmann::ordered_json;
 
@@ -52,6 +64,31 @@ json Pools() {
     return pools;
 }
 
+json Archer(int rank, int health, int maxHealth) {
+    return {{"rank", rank}, {"health", health}, {"maxHealth", maxHealth}};
+}
+
+json Trampolines(engine::Scene& scene) {
+    json list = json::array();
+    const PlacementManager* placement = scene.FindObjectOfType<PlacementManager>();
+    if (!placement) return list;
+    const auto& trampolines = placement->TrampolineTransforms();
+    for (std::size_t slot = 0; slot < trampolines.size(); ++slot) {
+        const engine::Transform* trampoline = trampolines[slot];
+        json archer = nullptr;
+        const int children = trampoline->childCount();
+        const engine::Transform* last = children > 0 ? trampoline->GetChild(children - 1) : nullptr;
+        if (last && last->gameObject().CompareTag("Player")) {
+            const PlayerRank* rank = last->gameObject().GetComponent<PlayerRank>();
+            const Player* player = last->gameObject().GetComponent<Player>();
+            archer = Archer(rank ? static_cast<int>(rank->PlayerRankType) : 0, player ? player->Health() : 0,
+                            player ? player->MaxHealth() : 0);
+        }
+        list.push_back({{"slot", slot}, {"archer", archer}});
+    }
+    return list;
+}
+
 json Enemies(engine::Scene& scene) {
     json enemies = json::array();
     const InfoSendUI* info = scene.FindObjectOfType<InfoSendUI>();
@@ -59,25 +96,68 @@ json Enemies(engine::Scene& scene) {
     const engine::Transform& parent = *info->enemysParent;
     for (int i = 0; i < parent.childCount(); ++i) {
         const engine::Transform* enemy = parent.GetChild(i);
-        enemies.push_back({{"rank", nullptr}, {"health", nullptr}, {"maxHealth", nullptr},
-                           {"local", Vec3(enemy->localPosition())}});
+        const EnemyRank* rank = enemy->gameObject().GetComponent<EnemyRank>();
+        const Enemy* archer = enemy->gameObject().GetComponent<Enemy>();
+        json entry = Archer(rank ? static_cast<int>(rank->EnemyRankType) : 0, archer ? archer->Health() : 0,
+                            archer ? archer->MaxHealth() : 0);
+        entry["local"] = Vec3(enemy->localPosition());
+        enemies.push_back(entry);
     }
     return enemies;
 }
 
-json Ui() {
-    static const char* texts[] = {"LevelNumber",       "CoinTextMesh",       "TurnTextMesh",
-                                  "PlayerAmountText",  "EnemyAmountText",    "ArcherCostText",
-                                  "TrampolineCostText", "WinEarnedCoin",     "LoseEarnedCoin"};
-    static const char* shown[] = {"MainMenuPanel", "PreGame",   "InGame",     "EndGame",   "WinPanel",
-                                  "LosePanel",     "StartButton", "ContinueButton", "TurnText", "shootImage",
-                                  "mergeImage",    "mergeTextBackground"};
+json Platform(engine::Scene& scene) {
+    const PlacementManager* placement = scene.FindObjectOfType<PlacementManager>();
+    if (!placement) return nullptr;
+    for (std::size_t i = 0; i < placement->trampolinePlatform.size(); ++i)
+        if (placement->trampolinePlatform[i] && placement->trampolinePlatform[i]->activeSelf()) return i;
+    return nullptr;
+}
+
+json Ui(engine::Scene& scene, const ScreenObjects& screens) {
+    static const char* texts[] = {"LevelNumber",        "CoinTextMesh",     "TurnTextMesh",
+                                  "PlayerAmountText",   "EnemyAmountText",  "ArcherCostText",
+                                  "TrampolineCostText", "WinEarnedCoin",    "LoseEarnedCoin"};
+    static const char* shown[] = {"MainMenuPanel", "PreGame",     "InGame",         "EndGame",
+                                  "WinPanel",      "LosePanel",   "StartButton",    "ContinueButton",
+                                  "TurnText"};
     json ui{{"text", json::object()}, {"shown", json::object()}, {"alpha", json::object()}};
-    for (const char* t : texts) ui["text"][t] = "";
-    for (const char* s : shown) ui["shown"][s] = false;
-    ui["alpha"]["BuyArcherButton"] = nullptr;
-    ui["alpha"]["BuyTrampolineButton"] = nullptr;
+    for (const char* t : texts) {
+        const engine::Text* text = screens.TextNamed(t);
+        ui["text"][t] = text ? text->text() : "";
+    }
+    for (const char* s : shown) {
+        const engine::GameObject* object = screens.ObjectNamed(s);
+        ui["shown"][s] = object && object->activeSelf();
+    }
+    // The tutorial hints belong to the level's overlay.
+    const TutorialManager* tutorial = scene.FindObjectOfType<TutorialManager>();
+    ui["shown"]["shootImage"] = tutorial && tutorial->shootImage && tutorial->shootImage->activeSelf();
+    ui["shown"]["mergeImage"] = tutorial && tutorial->mergeImage && tutorial->mergeImage->gameObject().activeSelf();
+    ui["shown"]["mergeTextBackground"] =
+        tutorial && tutorial->mergeTextBackground && tutorial->mergeTextBackground->activeSelf();
+    for (const char* name : {"BuyArcherButton", "BuyTrampolineButton"}) {
+        const engine::Image* image = screens.ImageNamed(name);
+        ui["alpha"][name] = image ? json(image->color().a) : json(nullptr);
+    }
     return ui;
+}
+
+json LiveCamera(engine::Scene& scene) {
+    const VirtualCameraManager* cameras = scene.FindObjectOfType<VirtualCameraManager>();
+    if (!cameras) return nullptr;
+    const std::pair<const engine::VirtualCamera*, const char*> named[] = {
+        {cameras->playerCamera, "Player"}, {cameras->enemyCamera, "Enemy"},
+        {cameras->arrowCamera, "Arrow"},   {cameras->mergeCamera, "Merge"}};
+    for (const auto& [camera, name] : named)
+        if (camera && camera->Priority() == 1) return name;
+    return nullptr;
+}
+
+json Settings(engine::Scene& scene, const engine::KeyValueStore& store) {
+    if (const SettingsManager* settings = scene.FindObjectOfType<SettingsManager>())
+        return {{"sound", settings->IsSoundOn()}, {"vibration", settings->IsVibrationOn()}};
+    return {{"sound", store.GetInt("soundOptions", 1) == 1}, {"vibration", store.GetInt("vibrationOptions", 1) == 1}};
 }
 
 json AudioState(const GameSession& session, bool drain) {
@@ -119,17 +199,16 @@ json BuildStateDump(GameSession& session, bool drain) {
     state["trampolineLevel"] = shared.TrampolineLevel.Value;
     state["archerLevel"] = shared.ArcherLevel.Value;
     state["ranks"] = shared.RanksData.ranks;
-    state["trampolines"] = json::array();
+    state["trampolines"] = Trampolines(scene);
     state["enemies"] = Enemies(scene);
-    state["platform"] = nullptr;
-    state["ui"] = Ui();
-    state["camera"] = nullptr;
+    state["platform"] = Platform(scene);
+    state["ui"] = Ui(scene, session.screens());
+    state["camera"] = LiveCamera(scene);
     state["turn"] = "None";
     state["pools"] = Pools();
     state["audio"] = AudioState(session, drain);
     state["haptics"] = {{"enabled", engine::Haptics::Enabled()}, {"pulses", engine::Haptics::AcceptedPulses()}};
-    state["settings"] = {{"sound", store.GetInt("soundOptions", 1) == 1},
-                         {"vibration", store.GetInt("vibrationOptions", 1) == 1}};
+    state["settings"] = Settings(scene, store);
     state["store"] = Store(store);
     state["analytics"] = pendingAnalytics;
     if (drain) pendingAnalytics.clear();

@@ -5,6 +5,8 @@
 #include "content/Sounds.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Analytics.h"
@@ -50,7 +52,10 @@ void GameSession::BuildScene() {
     for (std::size_t i = 0; i < refs.music.size() && i < musicClips_.size(); ++i) refs.music[i] = musicClips_[i].get();
     refs.effectsSource = effectsSource_.get();
     refs.musicSource = musicSource_.get();
+    refs.screens = &screens_;
+    engine::PhysicsLayers::ConfigureMasks(data_.physics.names, data_.physics.collisionMasks);
     scene_ = std::make_unique<engine::Scene>();
+    engine::PhysicsWorld::Attach(*scene_);
     scene_->Instantiate(MakePersistentScene(refs));
 }
 

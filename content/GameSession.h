@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/SharedData.h"
+#include "content/screens/ScreenObjects.h"
 
 namespace engine {
 class Scene;
@@ -48,6 +49,8 @@ public:
     /// The source that plays the sound effects, and the one that plays the music.
     const engine::AudioSource& effectsSource() const { return *effectsSource_; }
     const engine::AudioSource& musicSource() const { return *musicSource_; }
+    /// The screen objects of the persistent scene (buttons, labels, panels).
+    const ScreenObjects& screens() const { return screens_; }
     /// The slot of an effect clip by its name, or -1.
     int EffectSlotOf(const std::string& clipName) const;
     /// The music slot (0 setup, 1 battle) of a clip name, or -1.
@@ -64,6 +67,7 @@ private:
     std::vector<std::unique_ptr<engine::AudioClip>> musicClips_;
     std::unique_ptr<engine::AudioSource> effectsSource_;
     std::unique_ptr<engine::AudioSource> musicSource_;
+    ScreenObjects screens_;
     std::unique_ptr<engine::Scene> scene_;
     int storeHook_ = -1;
 };

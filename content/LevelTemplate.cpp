@@ -1,24 +1,42 @@
 #include "content/LevelTemplate.h"
 
 #include "content/GameData.h"
+#include "content/LevelRefs.h"
+#include "content/level/CameraRigBuilder.h"
+#include "content/level/MergeSetupBuilder.h"
+#include "content/level/PlacementBuilder.h"
+#include "content/level/TutorialOverlayBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/InfoSendUI.h"
 
-engine::Template MakeLevelTemplate(const GameData&, const LevelData& level) {
-    return [&level](engine::Scene& scene) -> engine::GameObject& {
+engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level, SharedData& shared) {
+    return [&data, &level, &shared](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& root = scene.CreateGameObject(level.name);
-        engine::GameObject& players = scene.CreateGameObject("Players", &root.transform());
-        engine::GameObject& enemys = scene.CreateGameObject("Enemys", &root.transform());
-        engine::GameObject& spawnPoints = scene.CreateGameObject("EnemyPlacePoints", &root.transform());
+        LevelRefs refs;
+        refs.data = &data;
+        refs.level = &level;
+        refs.shared = &shared;
+        refs.root = &root;
+        refs.playersParent = &scene.CreateGameObject("Players", &root.transform()).transform();
+        refs.enemysParent = &scene.CreateGameObject("Enemys", &root.transform()).transform();
+        refs.enemyPlacePointsParent = &scene.CreateGameObject("EnemyPlacePoints", &root.transform()).transform();
         for (std::size_t i = 0; i < level.enemies.size(); ++i) {
             engine::GameObject& point =
-                scene.CreateGameObject("SpawnPoint" + std::to_string(i), &spawnPoints.transform());
+                scene.CreateGameObject("SpawnPoint" + std::to_string(i), refs.enemyPlacePointsParent);
             point.transform().SetPosition(level.enemies[i].position);
         }
+
+        // The order below is the order the level's components subscribe in when the instance is enabled. The
+        // placement puts the army parents where the tuning says before the merge setup lays out its surface.
+        AddCameraRigs(scene, refs);
+        AddPlacement(scene, refs);
+        AddMergeSetup(scene, refs);
+        AddTutorialOverlay(scene, refs);
+
         auto& info = root.AddComponent<InfoSendUI>();
-        info.playersParent = &players.transform();
-        info.enemysParent = &enemys.transform();
+        info.playersParent = refs.playersParent;
+        info.enemysParent = refs.enemysParent;
         return root;
     };
 }

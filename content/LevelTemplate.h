@@ -3,7 +3,9 @@
 
 struct GameData;
 struct LevelData;
+struct SharedData;
 
-/// Builds the template of one level of the level list: its root carries the level's own components, with the
-/// parents of both armies and the enemy spawn points as children.
-engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level);
+/// Builds the template of one level of the level list: the parents of both armies, the enemy spawn points, the
+/// camera rigs, the placement, the merge setup, the tutorial overlay and the end detection. `data`, `level` and
+/// `shared` must outlive every instance.
+engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level, SharedData& shared);

@@ -4,6 +4,10 @@
 #include "content/LevelTemplate.h"
 #include "content/PoolTemplates.h"
 #include "content/SharedData.h"
+#include "content/screens/ScreenBuilder.h"
+#include "content/screens/ScreenObjects.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Pooling.h"
@@ -27,13 +31,13 @@ void AddGameManager(engine::Scene& scene, engine::Transform& root, SharedData& s
     manager.Coin = &shared.Coin;
 }
 
-void AddLevelManager(engine::Scene& scene, engine::Transform& root, const GameData& data) {
+void AddLevelManager(engine::Scene& scene, engine::Transform& root, const GameData& data, SharedData& shared) {
     engine::GameObject& object = scene.CreateGameObject("LevelManager", &root);
     engine::GameObject& playZone = scene.CreateGameObject("PlayZone", &object.transform());
     auto& levels = object.AddComponent<LevelManager>();
     levels.playZone = &playZone.transform();
     levels.tutorialLevels = data.tutorialLevels;
-    for (const LevelData& level : data.levels) levels.levelList.push_back(MakeLevelTemplate(data, level));
+    for (const LevelData& level : data.levels) levels.levelList.push_back(MakeLevelTemplate(data, level, shared));
 }
 
 void AddSaveManager(engine::Scene& scene, engine::Transform& root, SharedData& shared) {
@@ -64,6 +68,23 @@ void AddAudio(engine::Scene& scene, engine::Transform& root, const PersistentSce
     music.source = refs.musicSource;
 }
 
+void AddScreens(engine::Scene& scene, engine::Transform& root, const PersistentSceneRefs& refs) {
+    ScreenObjects screens = BuildScreens(scene, &root, *refs.shared);
+    if (refs.screens) *refs.screens = screens;
+}
+
+// The engine camera that the brain places at the live virtual camera of the level; the level's components find
+// it as the main camera when they are created.
+void AddMainCamera(engine::Scene& scene, engine::Transform& root) {
+    engine::GameObject& object = scene.CreateGameObject("Main Camera", &root);
+    object.SetTag("MainCamera");
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(50.0f);
+    camera.SetNearClipPlane(0.3f);
+    camera.SetFarClipPlane(400.0f);
+    object.AddComponent<engine::CameraBrain>();
+}
+
 }  // namespace
 
 engine::Template MakePersistentScene(const PersistentSceneRefs& refs) {
@@ -73,10 +94,12 @@ engine::Template MakePersistentScene(const PersistentSceneRefs& refs) {
         // Creation order is subscription order: the game manager hears a level load before the level manager
         // replaces the level, and the save manager refreshes the coin label after the new level exists.
         AddGameManager(scene, t, *refs.shared);
-        AddLevelManager(scene, t, *refs.data);
+        AddLevelManager(scene, t, *refs.data, *refs.shared);
         AddSaveManager(scene, t, *refs.shared);
         AddPooling(scene, t, *refs.data, *refs.shared);
+        AddScreens(scene, t, refs);
         AddAudio(scene, t, refs);
+        AddMainCamera(scene, t);
         return root;
     };
 }

@@ -15,7 +15,9 @@ expect ranks.1 == 0
 expect ranks.13 == 0
 expect turn == "None"
 expect audio.music == "Merge"
-expect pools.Player.waiting == 5
+expect pools.Player.active == 2
+expect pools.Player.waiting == 3
+expect pools.Trampoline.active == 3
 dump
 SCRIPT
 expect_status 0 "fresh start" fresh

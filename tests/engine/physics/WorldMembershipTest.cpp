@@ -90,4 +90,23 @@ TEST_F(PhysicsWorldMembershipTest, DisablingTheRigidBodyLeavesItsCollidersAsStat
     EXPECT_LT(box.transform().position().y, -0.5f);
 }
 
+TEST_F(PhysicsWorldMembershipTest, TriggerForgetsItsRigidBodyWhenTheBodyIsDestroyed) {
+    // A bow's trigger under an archer's kinematic bone: the bone's body goes, the trigger stays.
+    GameObject& bone = scene.CreateGameObject("Bone");
+    RigidBody& body = bone.AddComponent<RigidBody>();
+    body.SetKinematic(true);
+    GameObject& bow = MakeBox("Bow", {0, 0, 0}, {2, 2, 2}, Kind::Static, &bone.transform());
+    Box(bow).SetTrigger(true);
+    ASSERT_EQ(Box(bow).attachedRigidbody(), &body);
+
+    scene.DestroyImmediate(body);
+    RunFrames(2);
+    EXPECT_EQ(Box(bow).attachedRigidbody(), nullptr);
+    EXPECT_TRUE(Box(bow).inWorld());
+    GameObject& arrow = MakeBox("Arrow", {0, 0, 0}, {0.1f, 0.1f, 1}, Kind::Dynamic);
+    RunSeconds(1.0f);
+    EXPECT_EQ(Log(bow).exits, Names{"Arrow"}) << "the trigger still works on its own";
+    EXPECT_EQ(Log(arrow).exits, Names{"Bow"});
+}
+
 }  // namespace
