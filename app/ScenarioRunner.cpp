@@ -74,14 +74,14 @@ bool Compare(const json& actual, const std::string& op, const json& expected) {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(SessionFactory makeSession) : makeSession_(std::move(makeSession)) {}
+ScenarioRunner::ScenarioRunner(SessionFactory makeSession, Display display)
+    : makeSession_(std::move(makeSession)), display_(std::move(display)) {}
 
 ScenarioRunner::~ScenarioRunner() = default;
 
 std::string ScenarioRunner::UnsupportedReason(const ScriptCommand& command) {
     switch (command.kind) {
         case Kind::Swipe: return "swipe needs aiming, which this build does not have yet";
-        case Kind::Screenshot: return "screenshot needs the window, which this build does not have yet";
         default: return {};
     }
 }
@@ -93,16 +93,21 @@ void ScenarioRunner::StartSession() {
     Frames(1);
 }
 
+void ScenarioRunner::Frame() {
+    session_->Frame(kFrame);
+    if (display_.afterFrame) display_.afterFrame(*session_);
+}
+
 void ScenarioRunner::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         engine::Pointer::Hold();
-        session_->Frame(kFrame);
+        Frame();
     }
 }
 
 void ScenarioRunner::PointerFrame(bool pressed, float x, float y) {
     engine::Pointer::Feed(pressed, {x, y});
-    session_->Frame(kFrame);
+    Frame();
 }
 
 void ScenarioRunner::Fail(const ScriptCommand& c, const std::string& why) const {
@@ -208,8 +213,15 @@ int ScenarioRunner::Run(const std::vector<ScriptCommand>& script) {
             case Kind::Drag:
                 if (!Drag(c)) return 1;
                 break;
+            case Kind::Screenshot: {
+                std::string error = "screenshot needs the window; run without --headless";
+                if (!display_.screenshot || !display_.screenshot(*session_, c.text, error)) {
+                    Fail(c, "screenshot " + c.text + ": " + error);
+                    return 1;
+                }
+                break;
+            }
             case Kind::Swipe:
-            case Kind::Screenshot:
                 std::fprintf(stderr, "line %d: %s\n", c.line, UnsupportedReason(c).c_str());
                 return 1;
         }

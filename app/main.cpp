@@ -4,16 +4,21 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Display.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/TraceWriter.h"
-#include "content/GameSession.h"
 #include "content/GameData.h"
+#include "content/GameSession.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/platform/Window.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
+
+constexpr float kScriptFrame = 1.0f / 60.0f;
 
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
@@ -25,10 +30,49 @@ bool ApplyStoreWrites(const CommandLine& cl) {
     return false;
 }
 
-/// Without a script the headless game loads its level, plays a second of setup and says where it stands.
+/// Without a script the headless game loads its level, plays a second of setup and prints where it stands.
 int RunHeadlessDemo(GameSession& session) {
-    for (int i = 0; i < 60; ++i) session.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i) session.Frame(kScriptFrame);
     std::printf("%s\n", BuildStateDump(session, true).dump().c_str());
+    return 0;
+}
+
+/// --screenshot FILE: --frames N frames of 1/60 s, drawn, then the last one written as PNG.
+int RunScreenshot(GameSession& session, Display& display, const CommandLine& cl) {
+    for (int i = 0; i < cl.frames; ++i) {
+        display.window().PumpEvents(false);
+        session.Frame(kScriptFrame);
+    }
+    display.Draw(session.scene());
+    std::string error;
+    if (!display.Screenshot(cl.screenshot.string(), error)) {
+        std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", cl.screenshot.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+/// The player's loop: events, one frame of measured time, draw, show. Idles while minimised.
+int RunWindow(GameSession& session, Display& display) {
+    engine::Window& window = display.window();
+    bool quit = false;
+    window.SetLifecycleCallbacks({[&](bool paused) { session.Pause(paused); },
+                                  [&](bool focused) { session.Focus(focused); },
+                                  [&] {
+                                      session.Quit();
+                                      quit = true;
+                                  }});
+    engine::FrameClock clock;
+    while (window.PumpEvents() && !quit) {
+        if (window.paused()) {
+            window.WaitForEvent(100);
+            clock.Restart();
+            continue;
+        }
+        session.Frame(clock.Tick());
+        display.Draw(session.scene());
+        display.Present();
+    }
     return 0;
 }
 
@@ -40,13 +84,12 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitStatus;
     const CommandLine& cl = *parsed.options;
 
-    if (!cl.headless) {
-        std::fprintf(stderr, "bowbounce: this build has no window yet; run it with --headless (see --help)\n");
+    if (cl.autoplay > 0) {
+        std::fprintf(stderr, "bowbounce: --autoplay is not available in this build yet\n");
         return 2;
     }
-    if (cl.autoplay > 0 || !cl.screenshot.empty()) {
-        std::fprintf(stderr, "bowbounce: %s is not available in this build yet\n",
-                     cl.autoplay > 0 ? "--autoplay" : "--screenshot");
+    if (cl.headless && !cl.screenshot.empty()) {
+        std::fprintf(stderr, "bowbounce: --screenshot draws a frame, which --headless does not; leave --headless out\n");
         return 2;
     }
 
@@ -65,8 +108,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    engine::Screen::SetSize(cl.width, cl.height);
     if (!ApplyStoreWrites(cl)) return 2;
+
+    std::unique_ptr<Display> display;
+    if (cl.headless) {
+        engine::Screen::SetSize(cl.width, cl.height);
+    } else {
+        const int width = cl.sizeGiven ? cl.width : 540, height = cl.sizeGiven ? cl.height : 960;
+        std::string error;
+        // Screenshots and scripts may run without a display, on SDL's offscreen driver.
+        display = Display::Open(width, height, !cl.screenshot.empty() || !cl.script.empty(), error);
+        if (!display) {
+            std::fprintf(stderr, "bowbounce: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!cl.trace.empty() && !TraceWriter::Open(cl.trace)) return 2;
 
     const SessionConfig config{cl.saveDir, cl.seed.value_or(1)};
@@ -75,12 +131,26 @@ int main(int argc, char** argv) {
     // ---- The loop --------------------------------------------------------------------------------------------
     int status = 0;
     try {
-        if (!script.empty() || !cl.script.empty()) {
-            ScenarioRunner runner(makeSession);
+        if (!cl.script.empty()) {
+            ScenarioRunner::Display hooks;
+            if (display) {
+                hooks.afterFrame = [&](GameSession& session) {
+                    display->window().PumpEvents(false);
+                    display->Draw(session.scene());
+                    display->Present();
+                };
+                hooks.screenshot = [&](GameSession& session, const std::string& file, std::string& error) {
+                    display->Draw(session.scene());
+                    return display->Screenshot(file, error);
+                };
+            }
+            ScenarioRunner runner(makeSession, hooks);
             status = runner.Run(script);
         } else {
             auto session = makeSession();
-            status = RunHeadlessDemo(*session);
+            if (!display) status = RunHeadlessDemo(*session);
+            else if (!cl.screenshot.empty()) status = RunScreenshot(*session, *display, cl);
+            else status = RunWindow(*session, *display);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bowbounce: %s\n", e.what());
@@ -89,5 +159,6 @@ int main(int argc, char** argv) {
 
     // ---- Shutdown --------------------------------------------------------------------------------------------
     TraceWriter::Close();
+    display.reset();
     return status;
 }

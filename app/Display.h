@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Window;
+class Renderer;
+class Scene;
+}  // namespace engine
+
+/// The window, its renderer and the audio device of a windowed run, opened and closed together.
+class Display {
+public:
+    /// Opens the window (offscreen allowed for screenshots), the renderer, and the audio device. A missing
+    /// display or GL 3.3 context fails with one line in `error`; a missing audio device only logs and plays silent.
+    static std::unique_ptr<Display> Open(int width, int height, bool allowOffscreen, std::string& error);
+    ~Display();
+
+    engine::Window& window() { return *window_; }
+    /// Draws the scene into the back buffer.
+    void Draw(engine::Scene& scene);
+    /// Shows the drawn frame.
+    void Present();
+    /// Writes the last drawn frame as PNG. False with a message on failure.
+    bool Screenshot(const std::string& path, std::string& error);
+
+private:
+    Display() = default;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    bool audioOpened_ = false;
+};

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The window draws the game: a screenshot of the setup screen on SDL's offscreen driver is neither blank nor
+# uniform. Skipped where no offscreen GL 3.3 context can be made.
+source "$(dirname "$0")/lib.bash"
+CHECK="$(dirname "$BIN")/png_check"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+set +e
+"$BIN" --save-dir "$WORK/save" --screenshot "$WORK/setup.png" --frames 60 2>"$WORK/setup.err"
+STATUS=$?
+set -e
+if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/setup.err"; then
+    echo "skipped: $(cat "$WORK/setup.err")"
+    exit 0
+fi
+expect_status 0 "setup screenshot" setup
+"$CHECK" "$WORK/setup.png" || fail "the setup screenshot is blank or uniform"
+echo "screenshot smoke ok"
