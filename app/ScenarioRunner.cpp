@@ -4,17 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Gestures.h"
 #include "app/StateDump.h"
 #include "content/GameSession.h"
-#include "content/screens/ScreenObjects.h"
-#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "game/setup/PlacementManager.h"
 
 namespace {
 
@@ -79,18 +72,12 @@ ScenarioRunner::ScenarioRunner(SessionFactory makeSession, Display display)
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-std::string ScenarioRunner::UnsupportedReason(const ScriptCommand& command) {
-    switch (command.kind) {
-        case Kind::Swipe: return "swipe needs aiming, which this build does not have yet";
-        default: return {};
-    }
-}
-
 void ScenarioRunner::StartSession() {
     engine::Pointer::Reset();
     session_ = makeSession_();
+    gestures_ = std::make_unique<Gestures>(*session_, [this] { Frame(); });
     // The first frame runs every start, which loads the level, so the script begins on a ready game.
-    Frames(1);
+    gestures_->Frames(1);
 }
 
 void ScenarioRunner::Frame() {
@@ -98,69 +85,10 @@ void ScenarioRunner::Frame() {
     if (display_.afterFrame) display_.afterFrame(*session_);
 }
 
-void ScenarioRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        engine::Pointer::Hold();
-        Frame();
-    }
-}
 
-void ScenarioRunner::PointerFrame(bool pressed, float x, float y) {
-    engine::Pointer::Feed(pressed, {x, y});
-    Frame();
-}
 
 void ScenarioRunner::Fail(const ScriptCommand& c, const std::string& why) const {
     std::fprintf(stderr, "line %d: %s\n", c.line, why.c_str());
-}
-
-bool ScenarioRunner::Tap(const ScriptCommand& c) {
-    engine::Button* button = session_->screens().ButtonNamed(c.text);
-    if (!button) {
-        Fail(c, "tap " + c.text + ": there is no button of that name");
-        return false;
-    }
-    if (!button->gameObject().activeInHierarchy()) {
-        Fail(c, "tap " + c.text + ": the button is hidden");
-        return false;
-    }
-    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
-    if (!rect) {
-        Fail(c, "tap " + c.text + ": the button has no place on the screen");
-        return false;
-    }
-    const glm::vec2 at = rect->ScreenRect().center();
-    PointerFrame(true, at.x, at.y);
-    PointerFrame(false, at.x, at.y);
-    return true;
-}
-
-bool ScenarioRunner::Drag(const ScriptCommand& c) {
-    const auto* placement = session_->scene().FindObjectOfType<PlacementManager>();
-    const engine::Camera* camera = engine::Camera::main();
-    if (!placement || !camera) {
-        Fail(c, "drag: there is no battlefield to drag on");
-        return false;
-    }
-    const auto& trampolines = placement->TrampolineTransforms();
-    const auto slotA = static_cast<std::size_t>(c.a), slotB = static_cast<std::size_t>(c.b);
-    for (std::size_t slot : {slotA, slotB}) {
-        if (slot >= trampolines.size()) {
-            Fail(c, "drag: there is no trampoline in slot " + std::to_string(slot) + " (" +
-                        std::to_string(trampolines.size()) + " placed)");
-            return false;
-        }
-    }
-    const glm::vec3 from = camera->WorldToScreenPoint(trampolines[slotA]->position());
-    const glm::vec3 to = camera->WorldToScreenPoint(trampolines[slotB]->position());
-    PointerFrame(true, from.x, from.y);
-    constexpr int kMoveFrames = 10;
-    for (int i = 1; i <= kMoveFrames; ++i) {
-        const glm::vec3 p = from + (to - from) * (static_cast<float>(i) / kMoveFrames);
-        PointerFrame(true, p.x, p.y);
-    }
-    PointerFrame(false, to.x, to.y);
-    return true;
 }
 
 bool ScenarioRunner::Expect(const ScriptCommand& c) {
@@ -182,21 +110,20 @@ int ScenarioRunner::Run(const std::vector<ScriptCommand>& script) {
     StartSession();
     for (const ScriptCommand& c : script) {
         switch (c.kind) {
-            case Kind::Wait: Frames(static_cast<int>(std::llround(c.a * 60.0))); break;
-            case Kind::Frames: Frames(static_cast<int>(c.a)); break;
-            case Kind::Down: PointerFrame(true, static_cast<float>(c.a), static_cast<float>(c.b)); break;
-            case Kind::Move: PointerFrame(true, static_cast<float>(c.a), static_cast<float>(c.b)); break;
-            case Kind::Up: {
-                const auto p = engine::Pointer::position();
-                PointerFrame(false, p.x, p.y);
+            case Kind::Wait: gestures_->Frames(static_cast<int>(std::llround(c.a * 60.0))); break;
+            case Kind::Frames: gestures_->Frames(static_cast<int>(c.a)); break;
+            case Kind::Down:
+            case Kind::Move:
+                gestures_->PointerFrame(true, {static_cast<float>(c.a), static_cast<float>(c.b)});
                 break;
-            }
+            case Kind::Up: gestures_->PointerFrame(false, engine::Pointer::position()); break;
             case Kind::Pause: session_->Pause(true); break;
             case Kind::Resume: session_->Pause(false); break;
             case Kind::FocusLost: session_->Focus(false); break;
             case Kind::Focus: session_->Focus(true); break;
             case Kind::Quit: session_->Quit(); return 0;
             case Kind::Restart:
+                gestures_.reset();
                 session_.reset();
                 StartSession();
                 break;
@@ -208,11 +135,17 @@ int ScenarioRunner::Run(const std::vector<ScriptCommand>& script) {
                 if (!Expect(c)) return 1;
                 break;
             case Kind::Tap:
-                if (!Tap(c)) return 1;
+            case Kind::Drag: {
+                std::string why;
+                const bool done = c.kind == Kind::Tap
+                                      ? gestures_->Tap(c.text, why)
+                                      : gestures_->Drag(static_cast<int>(c.a), static_cast<int>(c.b), why);
+                if (!done) {
+                    Fail(c, why);
+                    return 1;
+                }
                 break;
-            case Kind::Drag:
-                if (!Drag(c)) return 1;
-                break;
+            }
             case Kind::Screenshot: {
                 std::string error = "screenshot needs the window; run without --headless";
                 if (!display_.screenshot || !display_.screenshot(*session_, c.text, error)) {
@@ -221,9 +154,7 @@ int ScenarioRunner::Run(const std::vector<ScriptCommand>& script) {
                 }
                 break;
             }
-            case Kind::Swipe:
-                std::fprintf(stderr, "line %d: %s\n", c.line, UnsupportedReason(c).c_str());
-                return 1;
+            case Kind::Swipe: gestures_->Swipe(static_cast<float>(c.a), static_cast<float>(c.b)); break;
         }
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "app/Script.h"
 
 class GameSession;
+class Gestures;
 
 /// Plays a scenario script against a game session: every frame is 1/60 s of game time.
 class ScenarioRunner {
@@ -26,16 +27,9 @@ public:
     /// Runs the script to its end (or to `quit`). Returns the exit status: 0 done, 1 a scenario step failed.
     int Run(const std::vector<ScriptCommand>& script);
 
-    /// Commands this build cannot carry out yet; a script using one is rejected before it runs.
-    static std::string UnsupportedReason(const ScriptCommand& command);
-
 private:
     void StartSession();
-    void Frames(int count);
-    void PointerFrame(bool pressed, float x, float y);
     bool Expect(const ScriptCommand& command);
-    bool Tap(const ScriptCommand& command);
-    bool Drag(const ScriptCommand& command);
     void Fail(const ScriptCommand& command, const std::string& why) const;
 
     void Frame();
@@ -43,4 +37,5 @@ private:
     SessionFactory makeSession_;
     Display display_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<Gestures> gestures_;
 };

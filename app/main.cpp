@@ -102,12 +102,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    for (const ScriptCommand& c : script) {
-        if (std::string why = ScenarioRunner::UnsupportedReason(c); !why.empty()) {
-            std::fprintf(stderr, "%s:%d: %s\n", cl.script == "-" ? "<stdin>" : cl.script.c_str(), c.line, why.c_str());
-            return 2;
-        }
-    }
     if (!ApplyStoreWrites(cl)) return 2;
 
     std::unique_ptr<Display> display;
