@@ -32,7 +32,9 @@ public:
     /// True while this collider takes part in contacts and ray casts.
     bool inWorld() const { return body_ != nullptr; }
 
+    /// Enters the world as its object becomes active (component callback).
     void OnEnable() override;
+    /// Leaves the world; its pairs end without events (component callback).
     void OnDisable() override;
 
     /// The box this collider stands for, in its object's space before scale: centre, in metres.

@@ -36,7 +36,9 @@ public:
     /// True while the joint is in the world and acting on its bodies.
     bool isConnected() const;
 
+    /// Starts acting once both bodies are in the world (component callback).
     void OnEnable() override;
+    /// Stops acting and wakes both bodies (component callback).
     void OnDisable() override;
 
 protected:

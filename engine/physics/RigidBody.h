@@ -70,7 +70,9 @@ public:
     /// True while the body is simulated.
     bool inWorld() const;
 
+    /// Enters the world at its transform's pose, taking its colliders along (component callback).
     void OnEnable() override;
+    /// Leaves the world at rest; its colliders fall back to the next body or stand alone (component callback).
     void OnDisable() override;
 
 private:
