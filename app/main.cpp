@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/ScenarioRunner.h"
@@ -84,10 +85,6 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitStatus;
     const CommandLine& cl = *parsed.options;
 
-    if (cl.autoplay > 0) {
-        std::fprintf(stderr, "bowbounce: --autoplay is not available in this build yet\n");
-        return 2;
-    }
     if (cl.headless && !cl.screenshot.empty()) {
         std::fprintf(stderr, "bowbounce: --screenshot draws a frame, which --headless does not; leave --headless out\n");
         return 2;
@@ -111,7 +108,7 @@ int main(int argc, char** argv) {
         const int width = cl.sizeGiven ? cl.width : 540, height = cl.sizeGiven ? cl.height : 960;
         std::string error;
         // Screenshots and scripts may run without a display, on SDL's offscreen driver.
-        display = Display::Open(width, height, !cl.screenshot.empty() || !cl.script.empty(), error);
+        display = Display::Open(width, height, !cl.screenshot.empty() || !cl.script.empty() || cl.autoplay > 0, error);
         if (!display) {
             std::fprintf(stderr, "bowbounce: %s\n", error.c_str());
             return 2;
@@ -140,6 +137,17 @@ int main(int argc, char** argv) {
             }
             ScenarioRunner runner(makeSession, hooks);
             status = runner.Run(script);
+        } else if (cl.autoplay > 0) {
+            auto session = makeSession();
+            AutoPlayer player(*session, [&] {
+                session->Frame(kScriptFrame);
+                if (display) {
+                    display->window().PumpEvents(false);
+                    display->Draw(session->scene());
+                    display->Present();
+                }
+            }, cl.seed.value_or(1));
+            status = player.Play(cl.autoplay);
         } else {
             auto session = makeSession();
             if (!display) status = RunHeadlessDemo(*session);
