@@ -17,8 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/Enemy.h"
-#include "game/combat/PlayerBow.h"
-#include "game/combat/PlayersTrajectoryManager.h"
+#include "content/GameData.h"
+#include "game/combat/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InfoSendUI.h"
 #include "game/flow/LevelManager.h"
@@ -32,6 +32,7 @@ constexpr float kGravity = 9.81f;
 constexpr float kLevelTimeLimit = 900.0f;  // seconds of game time before a battle counts as stuck
 constexpr float kAimError = 0.03f;         // relative error of the chosen launch speed
 constexpr float kEnemyAimHeight = 1.1f;    // where on an enemy the player aims, above its feet
+constexpr float kBowHeight = 1.3f;         // where an archer's bow is, above its feet
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -118,18 +119,18 @@ void AutoPlayer::Setup() {
 
 void AutoPlayer::AimAndShoot() {
     engine::Scene& scene = session_.scene();
-    const auto* aiming = scene.FindObjectOfType<PlayersTrajectoryManager>();
     const InfoSendUI* info = scene.FindObjectOfType<InfoSendUI>();
-    std::vector<PlayerBow*> bows;
-    scene.FindObjectsOfType(bows);
-    if (!aiming || !info || !info->enemysParent || bows.empty()) {
+    const GameManager* game = scene.FindObjectOfType<GameManager>();
+    std::vector<Player*> archers;
+    scene.FindObjectsOfType(archers);
+    if (!info || !info->enemysParent || !game || archers.empty()) {
         gestures_->Swipe(150, 150);
         return;
     }
-    // Aim from the middle of the bows at the nearest living enemy.
+    // Aim from the middle of the army's bows at the nearest living enemy.
     glm::vec3 from(0.0f);
-    for (const PlayerBow* bow : bows) from += bow->transform().position();
-    from /= static_cast<float>(bows.size());
+    for (const Player* archer : archers) from += archer->transform().position();
+    from = from / static_cast<float>(archers.size()) + glm::vec3(0.0f, kBowHeight, 0.0f);
     const engine::Transform* target = nullptr;
     for (int i = 0; i < info->enemysParent->childCount(); ++i) {
         const engine::Transform* enemy = info->enemysParent->GetChild(i);
@@ -143,7 +144,9 @@ void AutoPlayer::AimAndShoot() {
     }
     const glm::vec3 to = target->position() + glm::vec3(0.0f, kEnemyAimHeight, 0.0f);
     const float dx = std::max(1.0f, to.x - from.x), dy = to.y - from.y;
-    const float power = aiming->shootPower;
+    const auto* levels = scene.FindObjectOfType<LevelManager>();
+    const int levelIndex = levels ? std::max(0, levels->CurrentLevelListIndex()) : 0;
+    const float power = session_.data().tuningFor(levelIndex).aim.shootPower;
 
     // The slowest launch that reaches the target, over the angles a pull-back can give.
     float bestAngle = 45.0f, bestSpeed = power;
