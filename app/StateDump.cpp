@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/InfoSendUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/TurnManager.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/presentation/SettingsManager.h"
@@ -204,7 +205,8 @@ json BuildStateDump(GameSession& session, bool drain) {
     state["platform"] = Platform(scene);
     state["ui"] = Ui(scene, session.screens());
     state["camera"] = LiveCamera(scene);
-    state["turn"] = "None";
+    const TurnManager* turns = scene.FindObjectOfType<TurnManager>();
+    state["turn"] = ToString(turns ? turns->CurrentTurnType() : TurnType::None);
     state["pools"] = Pools();
     state["audio"] = AudioState(session, drain);
     state["haptics"] = {{"enabled", engine::Haptics::Enabled()}, {"pulses", engine::Haptics::AcceptedPulses()}};

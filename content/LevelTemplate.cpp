@@ -2,6 +2,7 @@
 
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
+#include "content/level/BattleBuilder.h"
 #include "content/level/CameraRigBuilder.h"
 #include "content/level/MergeSetupBuilder.h"
 #include "content/level/PlacementBuilder.h"
@@ -33,6 +34,7 @@ engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level,
         AddPlacement(scene, refs);
         AddMergeSetup(scene, refs);
         AddTutorialOverlay(scene, refs);
+        AddBattle(scene, refs);
 
         auto& info = root.AddComponent<InfoSendUI>();
         info.playersParent = refs.playersParent;

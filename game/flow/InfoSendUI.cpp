@@ -20,12 +20,19 @@ void InfoSendUI::PlayerAmountChange() {
     // The player's archers stand on separate trampolines, so the pool's lent-out count is the army.
     const Pooling* pools = Pooling::Instance();
     if (!pools) throw std::runtime_error("InfoSendUI cannot count the player's archers: there is no Pooling");
-    if (pools->Player.ActiveCount() <= 0) BusSystem::CallLevelDone(false);
+    if (pools->Player.ActiveCount() <= 0) EndLevel(false);
 }
 
 void InfoSendUI::EnemyAmountChange() {
     const int enemiesLeft = enemysParent ? enemysParent->childCount() : 0;
     // The counter shows 0 before the win panel does.
     BusSystem::CallReloadEnemyAmount(enemiesLeft);
-    if (enemiesLeft <= 0) BusSystem::CallLevelDone(true);
+    if (enemiesLeft <= 0) EndLevel(true);
+}
+
+void InfoSendUI::EndLevel(bool isWin) {
+    // One panel, one reward, one report per level: a second outcome would also advance the counter after a loss.
+    if (levelEnded) return;
+    levelEnded = true;
+    BusSystem::CallLevelDone(isWin);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/BusSystem.h"
+#include "game/core/Pooling.h"
 #include "game/flow/ExtensionMethods.h"
 #include "game/flow/GameManager.h"
 
@@ -28,6 +29,10 @@ void LevelManager::OnDisable() { BusSystem::OnNewLevelLoad.Remove(this, &LevelMa
 void LevelManager::HandleNewLevelLoad() {
     if (levelList.empty()) throw std::runtime_error("Level list is empty!");
     if (!playZone) throw std::runtime_error("LevelManager has no play zone to load the level into");
+
+    // The survivors of a lost level stood on the lose screen until now; they belong to their pool, not to the
+    // level instance, and would otherwise be destroyed with it while the pool still counted them as taken.
+    if (Pooling* pools = Pooling::Instance()) pools->Enemy.PutAll();
 
     // The old level goes first, with its disable handlers, so that none of its components hears the new one.
     ExtensionMethods::RemoveAllChildren(*playZone);

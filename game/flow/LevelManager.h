@@ -24,9 +24,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Destroys the previous level instance and instantiates the template for GameManager's CurrentLevel under
-    /// the play zone. Throws std::runtime_error "Level list is empty!" (nothing removed or created) when there is
-    /// no template.
+    /// Returns every enemy still taken from the enemy pool (the survivors of a lost level), destroys the previous
+    /// level instance and instantiates the template for GameManager's CurrentLevel under the play zone. Throws
+    /// std::runtime_error "Level list is empty!" (nothing returned, removed or created) when there is no template.
     void HandleNewLevelLoad();
 
     /// Index into the working list of the template the last load used (the list without the tutorial levels once

@@ -94,3 +94,52 @@ TEST_F(InfoSendUITest, OnlyDirectChildrenOfTheEnemyParentCount) {
 }
 
 }  // namespace
+
+// The last archers of both sides dying within 2.2 s of each other: both returns report, in either order.
+struct CrossingDeaths {
+    const char* name;
+    bool playerSideReportsFirst;
+    std::vector<std::string> raised;
+};
+
+void PrintTo(const CrossingDeaths& c, std::ostream* os) { *os << c.name; }
+
+class CrossingDeathsTest : public InfoSendUITest, public ::testing::WithParamInterface<CrossingDeaths> {};
+
+TEST_P(CrossingDeathsTest, LevelEndsOnceWhenBothSidesEmptyInQuickSuccession) {
+    // No player archer out of the pool and no enemy under the enemy parent: both sides are empty.
+    if (GetParam().playerSideReportsFirst) {
+        BusSystem::CallPlayerAmountChange();
+        BusSystem::CallEnemyAmountChange();
+    } else {
+        BusSystem::CallEnemyAmountChange();
+        BusSystem::CallPlayerAmountChange();
+    }
+    BusSystem::CallPlayerAmountChange();  // a late report of either kind changes nothing either
+    BusSystem::CallEnemyAmountChange();
+
+    EXPECT_EQ(log, GetParam().raised);
+    EXPECT_TRUE(info->LevelEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CrossingDeathsTest,
+    ::testing::Values(
+        // The enemy counter still follows the field; only the outcome is not raised again.
+        CrossingDeaths{"LossThenLateLastEnemy", true, {"LevelDone false", "ReloadEnemyAmount 0", "ReloadEnemyAmount 0"}},
+        CrossingDeaths{"WinThenLateLastArcher", false,
+                       {"ReloadEnemyAmount 0", "LevelDone true", "ReloadEnemyAmount 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InfoSendUITest, NextLevelInstanceEndsAgain) {
+    BusSystem::CallPlayerAmountChange();
+    scene->DestroyImmediate(info->gameObject());  // the next load removes the level instance
+
+    Build("NextLevel", [&](engine::Scene& s, engine::Transform& root) {
+        s.CreateGameObject("InfoSendUI", &root).AddComponent<InfoSendUI>().enemysParent = enemysParent;
+    });
+    BusSystem::CallPlayerAmountChange();
+
+    const std::vector<std::string> expected{"LevelDone false", "LevelDone false"};
+    EXPECT_EQ(log, expected);
+}

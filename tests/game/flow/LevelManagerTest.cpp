@@ -14,6 +14,7 @@
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/core/Pooling.h"
 
 namespace {
 
@@ -145,6 +146,46 @@ TEST_F(LevelManagerTest, LoadWithoutGameManagerCreatesOneThatReadsTheStoredLevel
     EXPECT_EQ(GameManager::Instance()->CurrentLevel, 1);
     EXPECT_FALSE(engine::Log::DebugEnabled());
     EXPECT_EQ(ChildNames(*playZone), std::vector<std::string>{"Template1"});
+}
+
+/// Takes `count` enemies from the enemy pool and stands them in the level, as the placement does at every load.
+class EnemyLineUp : public engine::Component {
+public:
+    explicit EnemyLineUp(int count) : count_(count) {}
+    void OnEnable() override {
+        for (int i = 0; i < count_; ++i) {
+            engine::GameObject& enemy = Pooling::Instance()->Enemy.GetItem();
+            enemy.transform().SetParent(&transform(), true);
+            enemy.SetActive(true);
+        }
+    }
+
+private:
+    int count_;
+};
+
+constexpr int kEnemies = 3;
+
+TEST_F(LevelManagerTest, EnemyPoolStaysBoundedOverManyLostLevels) {
+    BuildPersistent(1, 0);
+    levelManager->levelList = {[](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& level = s.CreateGameObject("Level");
+        level.AddComponent<EnemyLineUp>(kEnemies);
+        return level;
+    }};
+    Frames(1);
+
+    for (int lost = 0; lost < 30; ++lost) {
+        BusSystem::CallLevelDone(false);
+        // The survivors stay on the lose screen until the player continues.
+        EXPECT_EQ(playZone->GetChild(0)->childCount(), kEnemies);
+        BusSystem::CallNewLevelLoad();
+        Frames(1);
+
+        ASSERT_EQ(pools->Enemy.ActiveCount(), kEnemies) << "after " << lost + 1 << " lost levels";
+        ASSERT_LE(pools->Enemy.ActiveCount() + pools->Enemy.WaitingCount(), 10) << "after " << lost + 1 << " lost levels";
+    }
+    EXPECT_EQ(gameManager->CurrentLevel, 0);
 }
 
 }  // namespace

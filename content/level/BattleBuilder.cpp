@@ -1,0 +1,95 @@
+#include "content/level/BattleBuilder.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "content/GameData.h"
+#include "content/LevelRefs.h"
+#include "content/art/BattleMeshes.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/EnemyShootManager.h"
+#include "game/combat/PlayersTrajectoryManager.h"
+#include "game/flow/TurnManager.h"
+#include "game/presentation/CameraShake.h"
+
+namespace {
+
+const TuningValues& TuningOf(const LevelRefs& refs) {
+    if (refs.level) return refs.level->tuning;
+    if (refs.data) return refs.data->tuning;
+    throw std::runtime_error("battle: the level has neither level data nor game data");
+}
+
+/// A parent with `count` dots, all waiting where the aiming puts them away after a shot.
+engine::Transform& AddDottedLine(engine::Scene& scene, engine::Transform& parent, const char* name, int count,
+                                 engine::Material& material) {
+    engine::Transform& line = scene.CreateGameObject(name, &parent).transform();
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& dot = scene.CreateGameObject(std::string(name) + "Dot" + std::to_string(i), &line);
+        dot.transform().SetPosition(PlayersTrajectoryManager::HIDDEN_DOT_POSITION);
+        auto& renderer = dot.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = &BattleMeshes::AimDot();
+        renderer.SetSharedMaterial(&material);
+    }
+    return line;
+}
+
+void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning& aim) {
+    engine::Transform& live = AddDottedLine(scene, battle, "AimLine", aim.dotCount, BattleMeshes::AimDotLive());
+    engine::Transform& lastShot =
+        AddDottedLine(scene, battle, "AimLineLastShoot", aim.dotCount, BattleMeshes::AimDotLastShot());
+    engine::Transform& aimPoint = scene.CreateGameObject("AimPoint", &battle).transform();
+    aimPoint.SetPosition({aim.aimPointX, 0.0f, 0.0f});
+
+    auto& aiming = scene.CreateGameObject("PlayersTrajectoryManager", &battle).AddComponent<PlayersTrajectoryManager>();
+    aiming.aimLineParent = &live;
+    aiming.aimLineLastShootParent = &lastShot;
+    aiming.aimPoint = &aimPoint;
+    aiming.aimLenghtDecreaseAmount = aim.aimLenghtDecreaseAmount;
+    aiming.aimPointOffsetY = aim.aimPointOffsetY;
+    aiming.shootPower = aim.shootPower;
+}
+
+void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire) {
+    engine::Transform& anchor = scene.CreateGameObject("EnemyAnchor", &battle).transform();
+    anchor.SetPosition(fire.anchor);
+
+    auto& enemy = scene.CreateGameObject("EnemyShootManager", &battle).AddComponent<EnemyShootManager>();
+    enemy.enemysTransform = &anchor;
+    enemy.shootDegree = {fire.shootDegree.min, fire.shootDegree.max};
+    enemy.shootHeight = {fire.shootHeight.min, fire.shootHeight.max};
+    enemy.shootWaitDuration = fire.shootWaitDuration;
+    enemy.shootPower = fire.shootPower;
+}
+
+void AddShake(engine::VirtualCamera* camera) {
+    if (camera) camera->gameObject().AddComponent<CameraShake>();
+}
+
+}  // namespace
+
+void AddBattle(engine::Scene& scene, const LevelRefs& refs) {
+    if (!refs.root) throw std::runtime_error("battle: the level has no root");
+    const TuningValues& tuning = TuningOf(refs);
+
+    engine::GameObject& battle = scene.CreateGameObject("Battle", &refs.root->transform());
+    // World positions below: the battle's frame is the world's, wherever the level instance is put.
+    battle.transform().SetPosition(glm::vec3(0.0f));
+
+    scene.CreateGameObject("TurnManager", &battle.transform()).AddComponent<TurnManager>().cameraChangeWaitDuration =
+        tuning.turns.cameraChangeWaitDuration;
+    AddAiming(scene, battle.transform(), tuning.aim);
+    AddEnemyFire(scene, battle.transform(), tuning.enemyFire);
+
+    AddShake(refs.playerCamera);
+    AddShake(refs.enemyCamera);
+    AddShake(refs.arrowCamera);
+    AddShake(refs.mergeCamera);
+}

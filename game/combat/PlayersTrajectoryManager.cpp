@@ -1,0 +1,136 @@
+#include "game/combat/PlayersTrajectoryManager.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Haptics.h"
+#include "game/combat/ProjectileMathCalculator.h"
+#include "game/core/BusSystem.h"
+
+using Corvane::Shoot::ProjectileMathCalculator;
+
+namespace {
+
+glm::vec3 PointerPosition() {
+    const glm::vec2 p = engine::Pointer::position();
+    return {p.x, p.y, 0.0f};
+}
+
+/// `v` scaled to length 1, or the zero vector when it is too short to have a direction.
+glm::vec3 Normalized(glm::vec3 v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+void PlayersTrajectoryManager::Awake() {
+    gravity = engine::Physics::gravity().y;
+    screenSize = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    turnType = TurnType::Player;
+    playerBowState = BowState::Standby;
+}
+
+void PlayersTrajectoryManager::OnEnable() {
+    BusSystem::OnCameraReady.Add(this, &PlayersTrajectoryManager::CameraReady);
+    BusSystem::OnTurnTypeChange.Add(this, &PlayersTrajectoryManager::TurnTypeChange);
+    BusSystem::OnPlayerBowReference.Add(this, &PlayersTrajectoryManager::PlayerBowTransform);
+}
+
+void PlayersTrajectoryManager::OnDisable() {
+    BusSystem::OnCameraReady.Remove(this, &PlayersTrajectoryManager::CameraReady);
+    BusSystem::OnTurnTypeChange.Remove(this, &PlayersTrajectoryManager::TurnTypeChange);
+    BusSystem::OnPlayerBowReference.Remove(this, &PlayersTrajectoryManager::PlayerBowTransform);
+}
+
+void PlayersTrajectoryManager::CameraReady() {
+    playerBowState = turnType == TurnType::Player ? BowState::Ready : BowState::Standby;
+}
+
+void PlayersTrajectoryManager::TurnTypeChange(TurnType type) {
+    // The level is over; the next level brings its own aiming.
+    if (type == TurnType::None) SetEnabled(false);
+    turnType = type;
+}
+
+void PlayersTrajectoryManager::PlayerBowTransform(engine::Transform* bow) { playerBowTransform = bow; }
+
+void PlayersTrajectoryManager::Update() {
+    if (playerBowState != BowState::Ready) return;
+    const int dotCount = aimLineParent ? aimLineParent->childCount() : 0;
+
+    if (engine::Pointer::down()) BeginAim(PointerPosition());
+    if (engine::Pointer::held()) {
+        if (isArrowReady) {
+            FollowPointer(dotCount);
+        } else {
+            // The finger was already down when the turn came, so no press was seen: measure the drag from a
+            // point low on the right, where a thumb pulling back would have started.
+            BeginAim({0.75f * screenSize.x, 0.25f * screenSize.y, 0.0f});
+        }
+    }
+    if (engine::Pointer::up() && isArrowReady) Shoot(dotCount);
+}
+
+void PlayersTrajectoryManager::BeginAim(glm::vec3 from) {
+    startPos = from;
+    BusSystem::CallPlayersTakeAim();
+    isArrowReady = true;
+}
+
+void PlayersTrajectoryManager::FollowPointer(int dotCount) {
+    deltaPos = startPos - PointerPosition();
+    const glm::vec3 n = Normalized(deltaPos);
+    if (glm::length(n) <= 0.01f) return;  // still on the start point: keep the previous aim
+
+    // A pull-back: never backwards toward the player's own side, and never steeply into the ground.
+    aimDirection = {std::clamp(n.x, 0.25f, 1.0f), std::clamp(n.y, -0.45f, 1.0f), 0.0f};
+    const glm::vec2 s(deltaPos.x / (screenSize.x * FULL_SWIPE_SCREEN_FRACTION),
+                      deltaPos.y / (screenSize.y * FULL_SWIPE_SCREEN_FRACTION));
+    swipeAmount = std::min(glm::length(s), 1.0f);
+    velocityPower = swipeAmount * shootPower;
+
+    if (!playerBowTransform) return;
+    // The pitch is the one last frame's look-at gave the bow: the preview trails the finger by one frame.
+    SampleArc(dotCount);
+    if (aimLineParent) PlaceDots(*aimLineParent, dotCount);
+    playerBowTransform->LookAt(playerBowTransform->position() + shootPower * aimDirection);
+}
+
+void PlayersTrajectoryManager::Shoot(int dotCount) {
+    deltaPos = glm::vec3(0.0f);
+    BusSystem::CallPlayersTakeShoot(velocityPower * aimDirection);
+
+    if (playerBowTransform) {
+        SampleArc(dotCount);
+        if (aimLineLastShootParent) PlaceDots(*aimLineLastShootParent, dotCount);
+    }
+    if (aimLineParent) {
+        for (int i = 0; i < dotCount; ++i)
+            if (engine::Transform* dot = aimLineParent->GetChild(i)) dot->SetPosition(HIDDEN_DOT_POSITION);
+    }
+    engine::Haptics::Pulse();
+    isArrowReady = false;
+    playerBowState = BowState::Standby;
+}
+
+void PlayersTrajectoryManager::SampleArc(int dotCount) {
+    const float distance = swipeAmount * static_cast<float>(dotCount) / aimLenghtDecreaseAmount;
+    const float pitch = playerBowTransform->eulerAngles().x;
+    ProjectileMathCalculator::ProjectileArcPoints(dotCount, velocityPower, distance, gravity, pitch, points);
+}
+
+void PlayersTrajectoryManager::PlaceDots(engine::Transform& parent, int dotCount) {
+    const float startX = aimPoint ? aimPoint->position().x : 0.0f;
+    const float startY = playerBowTransform->position().y + aimPointOffsetY;
+    const int count = std::min({dotCount, parent.childCount(), static_cast<int>(points.size())});
+    // The arc points count height downward (the engine's gravity and pitch are both negative), hence the minus.
+    for (int i = 0; i < count; ++i)
+        parent.GetChild(i)->SetPosition({startX + points[static_cast<std::size_t>(i)].x,
+                                         startY - points[static_cast<std::size_t>(i)].y, 0.0f});
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class Transform;
+}
+
+/// Turns the player's press-drag-release into one launch velocity for every player archer. While the finger is
+/// held it shows a dotted preview of the arc and turns the aim bow toward the aim; on release it announces the
+/// shot, leaves a dotted line where the shot went, hides the preview and gives a haptic pulse. It works only while
+/// the player's bow is ready, from a camera-ready moment of the player's turn until the release, and switches
+/// itself off for good when the level ends (turn None).
+class PlayersTrajectoryManager : public engine::Component {
+public:
+    /// Parent of the preview's dots; its number of children is the number of dots.
+    engine::Transform* aimLineParent = nullptr;
+    /// Parent of the last shot's dots; needs at least as many children as aimLineParent.
+    engine::Transform* aimLineLastShootParent = nullptr;
+    /// Only its world x is read: where both dotted lines begin.
+    engine::Transform* aimPoint = nullptr;
+    /// Divisor of the dot spacing: dots stand swipeAmount / aimLenghtDecreaseAmount metres apart.
+    float aimLenghtDecreaseAmount = 1.0f;
+    /// Height of the dotted lines' start above the aim bow, metres.
+    float aimPointOffsetY = 0.0f;
+    /// Launch speed at a full swipe, m/s; also the distance to the point the aim bow looks at.
+    float shootPower = 0.0f;
+
+    /// A drag of this fraction of the screen's width (or height) is a full-strength swipe.
+    static constexpr float FULL_SWIPE_SCREEN_FRACTION = 1.0f / 6.0f;
+    /// Where the live dots are put away after a shot: below the ground, out of sight.
+    static constexpr glm::vec3 HIDDEN_DOT_POSITION{0.0f, -5.0f, 0.0f};
+
+    /// Reads the gravity and the screen size once; the player's turn comes first, the bow waits in Standby.
+    void Awake() override;
+    /// Listens to camera-ready moments, turn announcements and the aim bow's announcements.
+    void OnEnable() override;
+    /// Stops listening.
+    void OnDisable() override;
+    /// Reads the pointer: press begins the aim, hold follows it, release shoots.
+    void Update() override;
+
+    /// Ready in the player's turn, Standby otherwise.
+    void CameraReady();
+    /// Switches the component off for good on None, then remembers the turn.
+    void TurnTypeChange(TurnType type);
+    /// Takes the announced aim bow; the last announcement wins.
+    void PlayerBowTransform(engine::Transform* bow);
+
+    /// Clamped drag direction (z 0), not re-normalised.
+    glm::vec3 AimDirection() const { return aimDirection; }
+    /// Drag strength, 0 … 1.
+    float SwipeAmount() const { return swipeAmount; }
+    /// Launch speed of the current aim, m/s.
+    float VelocityPower() const { return velocityPower; }
+    /// Screen pixels where the current drag began.
+    glm::vec3 StartPos() const { return startPos; }
+    /// Whether the player may aim and shoot now.
+    BowState PlayerBowState() const { return playerBowState; }
+    /// Whether a drag is in progress (aim announced, shot not yet taken).
+    bool IsArrowReady() const { return isArrowReady; }
+    /// The aim bow, or nullptr before any announcement.
+    engine::Transform* AimBow() const { return playerBowTransform; }
+
+private:
+    void BeginAim(glm::vec3 from);
+    void FollowPointer(int dotCount);
+    void Shoot(int dotCount);
+    /// Samples the arc of the current aim from the aim bow's pitch into `points`.
+    void SampleArc(int dotCount);
+    /// Puts child i of `parent` on arc point i, for i below dotCount.
+    void PlaceDots(engine::Transform& parent, int dotCount);
+
+    engine::Transform* playerBowTransform = nullptr;
+    TurnType turnType = TurnType::Player;
+    BowState playerBowState = BowState::Standby;
+    glm::vec3 startPos{0.0f};
+    glm::vec3 deltaPos{0.0f};
+    glm::vec3 aimDirection{0.0f};
+    glm::vec2 screenSize{0.0f};
+    float swipeAmount = 0.0f;
+    float velocityPower = 0.0f;
+    float gravity = 0.0f;
+    bool isArrowReady = false;
+    // Kept between frames so that sampling the arc allocates nothing once it has grown.
+    std::vector<glm::vec2> points;
+};

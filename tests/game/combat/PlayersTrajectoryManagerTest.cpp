@@ -1,0 +1,264 @@
+// The player's pull-back aiming: the direction and strength a drag gives, the dotted preview and the last shot's
+// line, the aim taken over from a finger already down, and when the aiming must not listen at all.
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Haptics.h"
+#include "game/combat/PlayersTrajectoryManager.h"
+#include "game/flow/BattleTestSupport.h"
+#include "game/flow/FlowTestSupport.h"
+#include "game/core/AllocationCounter.h"
+
+namespace {
+
+constexpr glm::vec3 kBowPosition{-10.0f, 1.5f, 0.0f};
+constexpr float kAimPointX = -9.0f;
+constexpr float kOffsetY = 0.5f;
+constexpr float kShootPower = 18.0f;
+constexpr float kDecrease = 2.0f;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+/// A 1080 x 1920 screen, an aim bow facing the enemy at (-10, 1.5, 0), both dotted lines and the aiming.
+class AimingTest : public flowtest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::Pointer::Reset();
+        engine::Screen::SetSize(1080, 1920);
+        engine::Haptics::ResetForTests();
+    }
+    void TearDown() override {
+        engine::Pointer::Reset();
+        SceneTest::TearDown();
+    }
+
+    /// Builds the aiming with `dots` dots under each line, announces the aim bow and opens the player's turn.
+    void Make(int dots) {
+        Build("Level", [&](engine::Scene& s, engine::Transform& root) {
+            bow = &s.CreateGameObject("AimBow", &root).transform();
+            bow->SetPosition(kBowPosition);
+            bow->SetEulerAngles({0.0f, 90.0f, 0.0f});
+            liveLine = &s.CreateGameObject("AimLine", &root).transform();
+            lastLine = &s.CreateGameObject("AimLineLastShoot", &root).transform();
+            for (int i = 0; i < dots; ++i) {
+                s.CreateGameObject("Dot" + std::to_string(i), liveLine);
+                s.CreateGameObject("Dot" + std::to_string(i), lastLine);
+            }
+            engine::Transform& aimPoint = s.CreateGameObject("AimPoint", &root).transform();
+            aimPoint.SetPosition({kAimPointX, 0.0f, 0.0f});
+            aiming = &s.CreateGameObject("PlayersTrajectoryManager", &root).AddComponent<PlayersTrajectoryManager>();
+            aiming->aimLineParent = liveLine;
+            aiming->aimLineLastShootParent = lastLine;
+            aiming->aimPoint = &aimPoint;
+            aiming->aimLenghtDecreaseAmount = kDecrease;
+            aiming->aimPointOffsetY = kOffsetY;
+            aiming->shootPower = kShootPower;
+            s.CreateGameObject("Recorder", &root).AddComponent<battletest::BattleRecorder>(&log);
+        });
+        BusSystem::CallPlayerBowReference(bow);
+        BusSystem::CallCameraReady();  // the aiming starts in the player's turn
+    }
+
+    /// One frame with the pointer pressed at (x, y).
+    void Hold(float x, float y) {
+        engine::Pointer::Feed(true, {x, y});
+        Frames(1);
+    }
+    /// One frame with the pointer released where it was.
+    void Release() {
+        engine::Pointer::Feed(false, engine::Pointer::position());
+        Frames(1);
+    }
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        Hold(from.x, from.y);
+        Hold(to.x, to.y);
+    }
+
+    std::vector<std::string> Shots() const { return battletest::Timeline(log, "Players"); }
+
+    /// Where dot i stands on the flight path of a launch at `speed` along the unclamped direction `direction`.
+    static glm::vec3 DotOnArc(int i, float swipe, float speed, glm::vec3 direction) {
+        const float x = static_cast<float>(i) * swipe / kDecrease;
+        const float cosine = direction.x / glm::length(direction);
+        const float tangent = direction.y / direction.x;
+        const float drop = 9.81f * x * x / (2.0f * speed * speed * cosine * cosine);
+        return {kAimPointX + x, kBowPosition.y + kOffsetY + tangent * x - drop, 0.0f};
+    }
+
+    engine::Transform* bow = nullptr;
+    engine::Transform* liveLine = nullptr;
+    engine::Transform* lastLine = nullptr;
+    PlayersTrajectoryManager* aiming = nullptr;
+    std::vector<battletest::Raised> log;
+};
+
+struct DragCase {
+    const char* name;
+    glm::vec2 from;
+    glm::vec2 to;
+    glm::vec3 aimDirection;
+    float swipeAmount;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DragTest : public AimingTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, DragGivesClampedDirectionAndSwipeStrength) {
+    const DragCase& c = GetParam();
+    Make(10);
+    Drag(c.from, c.to);
+    ExpectNear(aiming->AimDirection(), c.aimDirection, 1e-4f, "aimDirection");
+    EXPECT_NEAR(aiming->SwipeAmount(), c.swipeAmount, 1e-4f);
+
+    Release();
+    const std::vector<std::string> expected{"1 PlayersTakeAim", "3 PlayersTakeShoot"};
+    ASSERT_EQ(Shots(), expected);
+    ExpectNear(log.back().velocity, c.swipeAmount * kShootPower * c.aimDirection, 1e-3f, "launch velocity");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragTest,
+    ::testing::Values(
+        // 180 px each way: a sixth of the width is already a full swipe.
+        DragCase{"PullBackDownLeft", {800, 600}, {620, 420}, {0.70711f, 0.70711f, 0.0f}, 1.0f},
+        // Toward the player's own side: the direction is held at a quarter forward.
+        DragCase{"Right", {500, 600}, {600, 600}, {0.25f, 0.0f, 0.0f}, 100.0f / 180.0f},
+        // Straight up would aim into the ground: held at 0.45 down.
+        DragCase{"StraightUp", {500, 600}, {500, 700}, {0.25f, -0.45f, 0.0f}, 100.0f / 320.0f},
+        DragCase{"NinetyPixelsLeft", {500, 600}, {410, 600}, {1.0f, 0.0f, 0.0f}, 0.5f},
+        DragCase{"BeyondFullStrength", {900, 900}, {100, 100}, {0.70711f, 0.70711f, 0.0f}, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AimingTest, PreviewDotsFollowTheFlightPathOfTheAim) {
+    Make(10);
+    Drag({800, 600}, {620, 420});
+    Hold(620, 420);  // the preview takes the pitch the previous frame's turn gave the bow
+
+    ExpectNear(bow->forward(), glm::normalize(glm::vec3(1, 1, 0)), 1e-4f, "the aim bow looks along the aim");
+    for (int i = 0; i < 10; ++i)
+        ExpectNear(liveLine->GetChild(i)->position(), DotOnArc(i, 1.0f, kShootPower, {1, 1, 0}), 1e-3f,
+                   "live dot " + std::to_string(i));
+}
+
+TEST_F(AimingTest, ReleaseHidesThePreviewAndKeepsTheShotLineUntilTheNextRelease) {
+    Make(10);
+    Drag({800, 600}, {620, 420});
+    Hold(620, 420);
+    std::vector<glm::vec3> aimed;
+    for (int i = 0; i < 10; ++i) aimed.push_back(liveLine->GetChild(i)->position());
+    Release();
+
+    for (int i = 0; i < 10; ++i) {
+        ExpectNear(liveLine->GetChild(i)->position(), {0.0f, -5.0f, 0.0f}, 1e-6f, "live dot " + std::to_string(i));
+        ExpectNear(lastLine->GetChild(i)->position(), aimed[static_cast<std::size_t>(i)], 1e-4f,
+                   "last-shot dot " + std::to_string(i));
+    }
+    EXPECT_EQ(engine::Haptics::AcceptedPulses(), 1);
+
+    // The next turn's drag moves the preview, not the last shot's line.
+    BusSystem::CallCameraReady();
+    Drag({500, 600}, {410, 600});
+    for (int i = 1; i < 10; ++i)
+        ExpectNear(lastLine->GetChild(i)->position(), aimed[static_cast<std::size_t>(i)], 1e-4f,
+                   "last-shot dot " + std::to_string(i));
+}
+
+TEST_F(AimingTest, ShotEndsTheTurnUntilTheNextCameraReady) {
+    Make(10);
+    Drag({800, 600}, {620, 420});
+    Release();
+    Drag({800, 600}, {620, 420});
+    Release();
+    const std::vector<std::string> oneVolley{"1 PlayersTakeAim", "3 PlayersTakeShoot"};
+    EXPECT_EQ(Shots(), oneVolley) << "a second volley without a new turn";
+    EXPECT_EQ(aiming->PlayerBowState(), BowState::Standby);
+}
+
+TEST_F(AimingTest, FingerAlreadyDownAimsFromTheVirtualStartPoint) {
+    Make(10);
+    BusSystem::CallTurnTypeChange(TurnType::Enemy);
+    BusSystem::CallCameraReady();
+    Hold(300, 300);  // pressed during the enemy's turn: not seen
+    Hold(300, 300);
+    EXPECT_TRUE(Shots().empty());
+
+    BusSystem::CallTurnTypeChange(TurnType::Player);
+    BusSystem::CallCameraReady();
+    Hold(300, 300);
+    EXPECT_EQ(Shots(), std::vector<std::string>{"3 PlayersTakeAim"});
+    ExpectNear(aiming->StartPos(), {810.0f, 480.0f, 0.0f}, 1e-4f, "start at (0.75 W, 0.25 H)");
+
+    Hold(300, 300);  // not moved, yet 510 px left and 180 px down of the virtual start
+    ExpectNear(aiming->AimDirection(), glm::normalize(glm::vec3(510, 180, 0)), 1e-4f, "aimDirection");
+    EXPECT_FLOAT_EQ(aiming->SwipeAmount(), 1.0f);
+}
+
+TEST_F(AimingTest, WithoutDotsTheShotAndPulseStillHappen) {
+    Make(0);
+    Drag({800, 600}, {620, 420});
+    Release();
+    const std::vector<std::string> expected{"1 PlayersTakeAim", "3 PlayersTakeShoot"};
+    EXPECT_EQ(Shots(), expected);
+    EXPECT_EQ(engine::Haptics::AcceptedPulses(), 1);
+}
+
+TEST_F(AimingTest, EnemysTurnIgnoresThePointer) {
+    Make(10);
+    BusSystem::CallTurnTypeChange(TurnType::Enemy);
+    BusSystem::CallCameraReady();
+    Drag({800, 600}, {620, 420});
+    Release();
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_EQ(engine::Haptics::AcceptedPulses(), 0);
+    EXPECT_EQ(liveLine->GetChild(3)->position(), glm::vec3(0.0f)) << "the preview moved in the enemy's turn";
+}
+
+TEST_F(AimingTest, LevelEndSwitchesTheAimingOffForGood) {
+    Make(10);
+    BusSystem::CallTurnTypeChange(TurnType::None);
+    EXPECT_FALSE(aiming->enabled());
+
+    BusSystem::CallTurnTypeChange(TurnType::Player);
+    BusSystem::CallCameraReady();
+    Drag({800, 600}, {620, 420});
+    Release();
+    EXPECT_TRUE(Shots().empty());
+}
+
+TEST_F(AimingTest, LastAnnouncedBowIsTheAimBow) {
+    Make(10);
+    engine::Transform& other = scene->CreateGameObject("OtherBow").transform();
+    other.SetPosition({-13.5f, 3.0f, 0.0f});
+    BusSystem::CallPlayerBowReference(&other);
+    Drag({800, 600}, {620, 420});
+    EXPECT_EQ(aiming->AimBow(), &other);
+    ExpectNear(other.forward(), glm::normalize(glm::vec3(1, 1, 0)), 1e-4f, "the announced bow turns");
+}
+
+TEST_F(AimingTest, DraggingAllocatesNothingOnceTheFirstFrameRan) {
+    Make(24);
+    Drag({800, 600}, {620, 420});  // the arc's buffer grows once here
+    std::int64_t allocations = 0;
+    {
+        test::AllocationScope scope;
+        for (int i = 0; i < 30; ++i) Hold(620.0f - static_cast<float>(i), 420.0f - static_cast<float>(i));
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
