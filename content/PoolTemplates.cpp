@@ -1,6 +1,7 @@
 #include "content/PoolTemplates.h"
 
 #include "content/GameData.h"
+#include "content/templates/ArrowTemplate.h"
 #include "content/templates/EnemyArcherTemplate.h"
 #include "content/templates/PlayerArcherTemplate.h"
 #include "content/templates/TrampolineTemplate.h"
@@ -15,8 +16,6 @@ engine::Template EnemyArcher(const GameData& data, SharedData& shared) { return 
 
 engine::Template Trampoline(const GameData& data) { return MakeTrampolineTemplate(data); }
 
-engine::Template Arrow(const GameData&) {
-    return [](engine::Scene& scene) -> engine::GameObject& { return scene.CreateGameObject("Arrow"); };
-}
+engine::Template Arrow(const GameData& data) { return MakeArrowTemplate(data); }
 
 }  // namespace PoolTemplates

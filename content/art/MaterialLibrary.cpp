@@ -78,7 +78,7 @@ engine::Material& Armor() {
 }
 
 engine::Material& TrampolineBed() {
-    static engine::Material material("TrampolineBed", {0.12f, 0.12f, 0.15f, 1.0f});
+    static engine::Material material("TrampolineBed", {0.22f, 0.25f, 0.36f, 1.0f});
     return material;
 }
 
@@ -90,6 +90,49 @@ engine::Material& TrampolineFrame() {
 engine::Material& Platform() {
     static engine::Material material("Platform", {0.55f, 0.47f, 0.36f, 1.0f});
     return material;
+}
+
+engine::Material& Scenery() {
+    static engine::Material material("Scenery", {1.0f, 1.0f, 1.0f, 1.0f});
+    return material;
+}
+
+engine::Material& Water() {
+    static engine::Material material("Water", {0.16f, 0.55f, 0.78f, 1.0f});
+    return material;
+}
+
+engine::Material& Flame() {
+    // Over 1 on purpose: the flat shader multiplies by the light, and a flame must not dim with the night.
+    static engine::Material material("Flame", {3.2f, 1.7f, 0.45f, 1.0f});
+    return material;
+}
+
+engine::Material& Firefly() {
+    static engine::Material material("Firefly", {2.2f, 2.8f, 1.0f, 1.0f});
+    return material;
+}
+
+namespace {
+
+engine::Material MakeSky(const char* name, glm::vec3 top, glm::vec3 horizon, glm::vec3 bottom) {
+    engine::Material sky(name, glm::vec4(top, 1.0f));
+    sky.SetVector("_TopColor", glm::vec4(top, 1.0f));
+    sky.SetVector("_HorizonColor", glm::vec4(horizon, 1.0f));
+    sky.SetVector("_BottomColor", glm::vec4(bottom, 1.0f));
+    return sky;
+}
+
+}  // namespace
+
+engine::Material& DaySky() {
+    static engine::Material sky = MakeSky("DaySky", {0.18f, 0.46f, 0.92f}, {0.72f, 0.88f, 1.0f}, {0.55f, 0.72f, 0.85f});
+    return sky;
+}
+
+engine::Material& NightSky() {
+    static engine::Material sky = MakeSky("NightSky", {0.02f, 0.03f, 0.12f}, {0.16f, 0.18f, 0.40f}, {0.05f, 0.06f, 0.14f});
+    return sky;
 }
 
 const std::vector<engine::Material*>& HelmetColors() {

@@ -23,6 +23,19 @@ engine::Material& TrampolineBed();
 engine::Material& TrampolineFrame();
 engine::Material& Platform();
 
+/// White, for meshes that carry their own vertex colours (ground, rocks, trees, towers, banner poles).
+engine::Material& Scenery();
+/// The water around and between the two fields; the water camera writes "_CamPosition" and
+/// "_OrthographicCamSize" into it every frame.
+engine::Material& Water();
+/// Torch flames: brighter than white, so they still glow when the night light is low.
+engine::Material& Flame();
+/// Fireflies and embers of the night.
+engine::Material& Firefly();
+/// The sky materials, with the vector properties "_TopColor", "_HorizonColor" and "_BottomColor".
+engine::Material& DaySky();
+engine::Material& NightSky();
+
 /// The ten helmet materials, iron to radiant: each a different hue and brighter (a higher HSV value) than the one
 /// before, so a higher rank reads at a glance.
 const std::vector<engine::Material*>& HelmetColors();

@@ -1,0 +1,212 @@
+#include "game/combat/Arrow.h"
+
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Haptics.h"
+#include "game/core/BusSystem.h"
+#include "game/core/Pooling.h"
+
+namespace {
+
+constexpr float RAD_TO_DEG = 57.29578f;
+
+bool IsEnemyHitZone(const engine::GameObject& other) {
+    return other.CompareTag("EnemyHead") || other.CompareTag("EnemyBody");
+}
+
+bool IsPlayerHitZone(const engine::GameObject& other) {
+    return other.CompareTag("PlayerHead") || other.CompareTag("PlayerBody");
+}
+
+}  // namespace
+
+void Arrow::Awake() {
+    const int layer = engine::PhysicsLayers::NameToLayer("Default");
+    defaultLayer = layer < 0 ? 0 : layer;
+}
+
+void Arrow::OnEnable() {
+    BusSystem::OnLevelDone.Add(this, &Arrow::LevelDone);
+    BusSystem::OnArrowCollide.Add(this, &Arrow::ArrowCollide);
+    StopFollowingLook();
+    arrowCollide = false;
+}
+
+void Arrow::OnDisable() {
+    BusSystem::OnLevelDone.Remove(this, &Arrow::LevelDone);
+    BusSystem::OnArrowCollide.Remove(this, &Arrow::ArrowCollide);
+    StartFollowingLook();
+    arrowCollide = false;
+    // An arrow taken back while still flying would otherwise come out of the pool already "in flight" and handle
+    // contacts while it is held at the next bow.
+    arrowOnAir = false;
+    returnPending = false;
+    returnRoutine = {};
+    unhandledFlightTime = 0.0f;
+    if (arrowTransform) arrowTransform->gameObject().SetTag("Untagged");
+    gameObject().SetLayer(defaultLayer);
+    if (arrowRigidbody) {
+        arrowRigidbody->SetUseGravity(true);
+        arrowRigidbody->SetKinematic(false);
+    }
+    if (arrowCollider) arrowCollider->SetEnabled(true);
+    SetTrailVisible(false);
+}
+
+void Arrow::OnDestroy() {
+    // A pooled arrow is inactive, so no OnDisable runs when the scene goes: its look handlers leave here.
+    StopFollowingLook();
+}
+
+void Arrow::Update() {
+    if (arrowOnAir) RotateArrowOnAir();
+    if (arrowRigidbody && !arrowRigidbody->isKinematic() && !returnPending) {
+        unhandledFlightTime += engine::Time::deltaTime();
+        if (unhandledFlightTime >= maxFlightSeconds) {
+            // Lost to the world: it counts as landed, so the turn still passes and the arrow still comes home.
+            arrowCollide = true;
+            Land();
+            AfterContact();
+        }
+    }
+}
+
+void Arrow::RotateArrowOnAir() {
+    if (!arrowTransform || !arrowRigidbody) return;
+    const glm::vec3 v = arrowRigidbody->velocity();
+    const float z = arrowTransform->eulerAngles().z;
+    arrowTransform->SetEulerAngles({-std::atan2(v.y, v.x) * RAD_TO_DEG, 90.0f, z});
+}
+
+void Arrow::OnTriggerExit(const engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Bow")) return;
+    arrowOnAir = true;
+    SetTrailVisible(true);
+}
+
+void Arrow::OnCollisionEnter(const engine::Collision& collision) {
+    if (!arrowOnAir || !collision.gameObject) return;
+    arrowCollide = true;
+    engine::GameObject& other = *collision.gameObject;
+    if (IsEnemyHitZone(other)) {
+        if (gameObject().CompareTag("PlayerArrow")) Stick(other.transform());
+    } else if (IsPlayerHitZone(other)) {
+        if (gameObject().CompareTag("EnemyArrow")) Stick(other.transform());
+    } else if (other.CompareTag("Ground")) {
+        Land();
+    }
+    AfterContact();
+}
+
+void Arrow::Stick(engine::Transform& body) {
+    if (arrowCollider) arrowCollider->SetEnabled(false);
+    arrowOnAir = false;
+    gameObject().transform().SetParent(&body, true);  // rides along with the archer from now on
+    if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
+    BusSystem::CallSoundPlay(SoundEffects::TakeDamage);
+}
+
+void Arrow::Land() {
+    if (arrowCollider) arrowCollider->SetEnabled(false);
+    arrowOnAir = false;
+    if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
+    BusSystem::CallArrowCollide();
+    BusSystem::CallSoundPlay(SoundEffects::ArrowStab);
+}
+
+void Arrow::AfterContact() {
+    BusSystem::CallShakeCamera();
+    if (!returnPending) {
+        // One return per trip: a second PutItem of the same arrow would throw, and bounces bring more contacts.
+        returnPending = true;
+        returnRoutine = StartRoutine(PutArrowInPool());
+    }
+    engine::Haptics::Pulse();
+    SetTrailVisible(false);
+    TurnChange();
+}
+
+void Arrow::TurnChange() {
+    if (gameObject().CompareTag("PlayerArrow"))
+        BusSystem::CallTurnTypeChange(TurnType::Enemy);
+    else if (gameObject().CompareTag("EnemyArrow"))
+        BusSystem::CallTurnTypeChange(TurnType::Player);
+}
+
+engine::Routine Arrow::PutArrowInPool() {
+    co_await engine::WaitForSeconds(RETURN_DELAY);
+    returnRoutine = {};
+    Pooling* pooling = Pooling::Instance();
+    if (!pooling) {
+        engine::Log::Error("Arrow: no arrow pool to return \"{}\" to", gameObject().name());
+        co_return;
+    }
+    pooling->Arrow.PutItem(gameObject());
+}
+
+void Arrow::LevelDone(bool) {
+    StopAllRoutines();
+    returnRoutine = {};
+    returnPending = false;
+}
+
+void Arrow::ArrowCollide() {
+    if (!arrowCollide) BusSystem::CallArrowFollowChange(arrowTransform);
+}
+
+void Arrow::ShootedModelChange(ShootedModelType type) {
+    shootedModelType = type;
+    if (modelsParent)
+        for (engine::Transform* child : modelsParent->children()) child->gameObject().SetActive(false);
+    if (type == ShootedModelType::Spear) {
+        if (spearModel) spearModel->SetActive(true);
+        SetBox({0.0f, 0.0f, SPEAR_BOX_CENTER_Z}, SPEAR_BOX_LENGTH);
+    } else if (type == ShootedModelType::Arrow) {
+        if (arrowModel) arrowModel->SetActive(true);
+        SetBox({0.0f, 0.0f, 0.0f}, ARROW_BOX_LENGTH);
+    }
+    engine::Log::Debug("Arrow change: {}", ToString(type));
+}
+
+void Arrow::DayOrNight(SkyboxType type) {
+    if (arrowHeadFireParticle) {
+        if (type == SkyboxType::Night)
+            arrowHeadFireParticle->SetActive(true);
+        else if (type == SkyboxType::Day)
+            arrowHeadFireParticle->SetActive(false);
+    }
+    engine::Log::Debug("Day Night Change");
+}
+
+void Arrow::SetBox(glm::vec3 center, float length) {
+    if (!arrowCollider) return;
+    arrowCollider->SetCenter(center);
+    arrowCollider->SetSize({BOX_THICKNESS, BOX_THICKNESS, length});
+}
+
+void Arrow::SetTrailVisible(bool visible) {
+    if (trail) trail->SetVisible(visible);
+}
+
+void Arrow::StartFollowingLook() {
+    if (followsLook) return;
+    followsLook = true;
+    BusSystem::OnShootedModelChange.Add(this, &Arrow::ShootedModelChange);
+    BusSystem::OnDayOrNight.Add(this, &Arrow::DayOrNight);
+}
+
+void Arrow::StopFollowingLook() {
+    if (!followsLook) return;
+    followsLook = false;
+    BusSystem::OnShootedModelChange.Remove(this, &Arrow::ShootedModelChange);
+    BusSystem::OnDayOrNight.Remove(this, &Arrow::DayOrNight);
+}

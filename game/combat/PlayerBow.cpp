@@ -1,0 +1,122 @@
+#include "game/combat/PlayerBow.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/Arrow.h"
+#include "game/core/BusSystem.h"
+#include "game/core/Pooling.h"
+#include "game/setup/PlayerRank.h"
+
+void PlayerBow::Awake() {
+    bowTransform = &transform();
+    playerArrowLayer = engine::PhysicsLayers::NameToLayer("PlayerArrow");
+    if (playerArrowLayer < 0) engine::Log::Error("PlayerBow: no physics layer named \"PlayerArrow\"");
+}
+
+void PlayerBow::OnEnable() {
+    isLevelStart = false;
+    turnSpineArchers = false;
+    BusSystem::OnNewLevelStart.Add(this, &PlayerBow::LevelStart);
+    BusSystem::OnShootedModelChange.Add(this, &PlayerBow::ShootedModelChange);
+    BusSystem::OnPlayersTakeAim.Add(this, &PlayerBow::GetArrowInPool);
+    BusSystem::OnPlayersTakeShoot.Add(this, &PlayerBow::ShootArrow);
+    BusSystem::OnCameraReady.Add(this, &PlayerBow::CameraReady);
+    BusSystem::OnTurnTypeChange.Add(this, &PlayerBow::TurnTypeChange);
+    BusSystem::OnPlayerAmountChange.Add(this, &PlayerBow::PlayerAmountChange);
+    BusSystem::OnCameraReference.Add(this, &PlayerBow::CameraReference);
+    BusSystem::OnPlayerBowReference.Add(this, &PlayerBow::AimBowReference);
+}
+
+void PlayerBow::OnDisable() {
+    isLevelStart = false;
+    turnSpineArchers = false;
+    BusSystem::OnNewLevelStart.Remove(this, &PlayerBow::LevelStart);
+    BusSystem::OnShootedModelChange.Remove(this, &PlayerBow::ShootedModelChange);
+    BusSystem::OnPlayersTakeAim.Remove(this, &PlayerBow::GetArrowInPool);
+    BusSystem::OnPlayersTakeShoot.Remove(this, &PlayerBow::ShootArrow);
+    BusSystem::OnCameraReady.Remove(this, &PlayerBow::CameraReady);
+    BusSystem::OnTurnTypeChange.Remove(this, &PlayerBow::TurnTypeChange);
+    BusSystem::OnPlayerAmountChange.Remove(this, &PlayerBow::PlayerAmountChange);
+    BusSystem::OnCameraReference.Remove(this, &PlayerBow::CameraReference);
+    BusSystem::OnPlayerBowReference.Remove(this, &PlayerBow::AimBowReference);
+}
+
+void PlayerBow::Update() {
+    if (!isLevelStart || !engine::Pointer::held() || !turnSpineArchers) return;
+    if (playerSpineBone && aimBowTransform)
+        playerSpineBone->SetEulerAngles({0.0f, 180.0f, aimBowTransform->eulerAngles().x});
+    // The body moves under the held arrow (bobbing, bending): keep it seated on the bow.
+    if (arrowClone && arrowTransform) {
+        arrowTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        arrowTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void PlayerBow::LevelStart() { isLevelStart = true; }
+
+void PlayerBow::ShootedModelChange(ShootedModelType type) {
+    shootedModelType = type;
+    if (bowModel) bowModel->SetActive(type != ShootedModelType::Spear);
+    engine::Log::Debug("PlayerBow change: {}", ToString(type));
+}
+
+void PlayerBow::GetArrowInPool() {
+    Pooling* pooling = Pooling::Instance();
+    if (!pooling) {
+        engine::Log::Error("PlayerBow: no arrow pool to take an arrow from");
+        return;
+    }
+    engine::GameObject& taken = pooling->Arrow.GetItem();
+    taken.SetTag("PlayerArrow");
+    taken.SetLayer(playerArrowLayer);
+    arrowClone = taken;
+    arrowTransform = &taken.transform();
+    arrowRigidbody = taken.GetComponent<engine::RigidBody>();
+    arrow = taken.GetComponent<Arrow>();
+    if (arrow && playerRank) arrow->ArrowDamage = playerRank->ArrowDamage;
+    if (arrowRigidbody) arrowRigidbody->SetUseGravity(false);
+    arrowTransform->SetParent(bowTransform, true);
+    arrowTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    arrowTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
+    taken.SetActive(true);
+}
+
+void PlayerBow::ShootArrow(glm::vec3 shootVelocity) {
+    turnSpineArchers = false;
+    // Only an arrow still held here flies: one already launched is stuck in someone or back in the pool.
+    if (!arrowClone || arrowTransform->parent() != bowTransform) return;
+    arrowTransform->SetParent(nullptr, true);
+    if (arrowRigidbody) {
+        arrowRigidbody->SetKinematic(false);
+        arrowRigidbody->SetUseGravity(true);
+        arrowRigidbody->SetVelocity(shootVelocity);
+    }
+    CameraFollowArrow();
+    BusSystem::CallSoundPlay(SoundEffects::Shoot);
+}
+
+void PlayerBow::CameraFollowArrow() {
+    if (arrowCamera && arrowTransform) arrowCamera->SetFollow(arrowTransform);
+    BusSystem::CallCameraChange(CameraType::Arrow);
+}
+
+void PlayerBow::CameraReady() { turnSpineArchers = turnType != TurnType::Enemy; }
+
+void PlayerBow::TurnTypeChange(TurnType type) {
+    if (type == TurnType::None) SetEnabled(false);
+    turnType = type;
+}
+
+void PlayerBow::PlayerAmountChange() { BusSystem::CallPlayerBowReference(bowTransform); }
+
+void PlayerBow::CameraReference(engine::VirtualCamera* camera) { arrowCamera = camera; }
+
+void PlayerBow::AimBowReference(engine::Transform* aimBow) { aimBowTransform = aimBow; }

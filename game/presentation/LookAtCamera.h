@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Transform;
+}
+
+/// Keeps an object (a rank label, the headshot label) turned the way the camera looks from the world's origin,
+/// so every such label in the field faces the same way and reads upright.
+class LookAtCamera : public engine::Component {
+public:
+    /// The transform turned: its own.
+    engine::Transform* lookAtObject = nullptr;
+    /// The transform of the engine's main camera (found when created, or at the first frame one exists).
+    engine::Transform* mainCamera = nullptr;
+
+    /// Takes its own transform and the main camera's.
+    void Awake() override;
+    /// After every update: points the forward axis at (camera position + own position), world up kept up.
+    void LateUpdate() override;
+
+private:
+    /// Finds the main camera again when there was none or it was destroyed.
+    bool HasCamera();
+
+    engine::Ref<engine::GameObject> cameraObject;
+};
