@@ -6,9 +6,20 @@
 
 #include "content/art/MaterialLibrary.h"
 #include "content/art/MeshLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/combat/Ragdoll.h"
 
 namespace {
 
@@ -49,8 +60,17 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
 
     ArcherGear gear;
     gear.hips = &hips;
+    gear.spine = &spine;
     gear.chest = &chest;
     gear.head = &head;
+    gear.leftArm = &leftArm;
+    gear.leftHand = &leftHand;
+    gear.rightArm = &rightArm;
+    gear.leftLeg = &leftLeg;
+    gear.rightLeg = &rightLeg;
+    gear.cloth = &cloth;
+    for (engine::Transform* part : {&hips, &spine, &chest, &leftArm, &rightArm, &leftLeg, &rightLeg})
+        gear.clothRenderers.push_back(part->gameObject().GetComponent<engine::MeshRenderer>());
     for (int i = 0; i < Mesh::BOW_COUNT; ++i)
         gear.bows.push_back(&Gear(scene, "Bow" + std::to_string(i), leftHand, {0, 0, 0.02f}, Mesh::Bow(i), Mat::Bow(i)));
 
@@ -76,4 +96,180 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
         gear.helmetRenderers.push_back(helmet.GetComponent<engine::MeshRenderer>());
     }
     return gear;
+}
+
+namespace {
+
+int Layer(const char* name) {
+    const int layer = engine::PhysicsLayers::NameToLayer(name);
+    return layer < 0 ? 0 : layer;
+}
+
+/// A bone's limits, each either way from the pose the archer dies in, degrees.
+struct JointLimits {
+    glm::vec3 anchor;      // where the bone hangs on its parent, in the bone's space
+    glm::vec3 twistAxis;   // along the bone
+    glm::vec3 swingAxis;
+    float twist;
+    float swing1;
+    float swing2;
+};
+
+/// A ragdoll bone: a body and a box slightly inside the part's mesh, so that bones that are not joined do not
+/// start out touching. Kinematic, without gravity and out of the world until the ragdoll switches on.
+engine::RigidBody& AddBone(engine::Transform& part, glm::vec3 center, glm::vec3 size, std::vector<engine::Collider*>& colliders) {
+    engine::GameObject& bone = part.gameObject();
+    bone.SetLayer(Layer("Ragdoll"));
+    auto& body = bone.AddComponent<engine::RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0.3f);
+    body.SetEnabled(false);
+    auto& box = bone.AddComponent<engine::BoxCollider>();
+    box.SetCenter(center);
+    box.SetSize(size);
+    box.SetEnabled(false);
+    colliders.push_back(&box);
+    return body;
+}
+
+void Join(engine::RigidBody& child, engine::RigidBody& parent, const JointLimits& limits) {
+    auto& joint = child.gameObject().AddComponent<engine::CharacterJoint>();
+    joint.SetConnectedBody(&parent);
+    joint.SetAnchor(limits.anchor);
+    joint.SetAxis(limits.twistAxis);
+    joint.SetSwingAxis(limits.swingAxis);
+    joint.SetTwistLimit(limits.twist);
+    joint.SetSwing1Limit(limits.swing1);
+    joint.SetSwing2Limit(limits.swing2);
+}
+
+engine::GameObject& HitZone(engine::Scene& scene, const char* name, engine::Transform& on, glm::vec3 local,
+                            glm::vec3 size, const char* tag, int layer) {
+    engine::GameObject& zone = scene.CreateGameObject(name, &on);
+    zone.transform().SetLocalPosition(local);
+    zone.SetTag(tag);
+    zone.SetLayer(layer);
+    // A body of its own keeps the zone out of the bone's shape, and it follows the bone when the archer falls.
+    auto& body = zone.AddComponent<engine::RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    zone.AddComponent<engine::BoxCollider>().SetSize(size);
+    return zone;
+}
+
+engine::Image& StretchedImage(engine::Scene& scene, const char* name, engine::Transform& parent, glm::vec4 color) {
+    engine::GameObject& object = scene.CreateGameObject(name, &parent);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// Placement above the archer: the bar over the helmet (and the player's rank label), the headshot label over it.
+const glm::vec3 kHealthBarPosition{0.0f, 2.75f, 0.0f};
+const glm::vec2 kHealthBarSize{100.0f, 14.0f};  // canvas units
+constexpr float kHealthBarScale = 0.01f;         // metres per canvas unit: a bar 1 m wide
+const glm::vec3 kHeadshotPosition{0.0f, 3.15f, 0.0f};
+// The held projectile lies along the bow holder's forward: an arrow from z −0.5 to 0.5, a spear from −2.5 to 0. The
+// trigger encloses both with 0.1 m to spare at either end.
+const glm::vec3 kBowTriggerCenter{0.0f, 0.0f, -1.0f};
+const glm::vec3 kBowTriggerSize{0.4f, 0.4f, 3.2f};
+
+}  // namespace
+
+engine::Material& RagdollGray() {
+    static engine::Material gray("RagdollGray", {0.42f, 0.42f, 0.44f, 1.0f});
+    return gray;
+}
+
+ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, const ArcherGear& gear,
+                               const ArcherSide& side) {
+    ArcherCombat combat;
+
+    // Bones in the order they are pushed: the trunk from the hips up, then the limbs.
+    std::vector<engine::Collider*> colliders;
+    engine::RigidBody& hips = AddBone(*gear.hips, {0, 0, 0}, {0.4f, 0.2f, 0.26f}, colliders);
+    engine::RigidBody& spine = AddBone(*gear.spine, {0, 0, 0}, {0.36f, 0.26f, 0.22f}, colliders);
+    engine::RigidBody& chest = AddBone(*gear.chest, {0, 0, 0}, {0.46f, 0.3f, 0.27f}, colliders);
+    engine::RigidBody& head = AddBone(*gear.head, {0, 0, 0}, {0.28f, 0.28f, 0.28f}, colliders);
+    engine::RigidBody& leftArm = AddBone(*gear.leftArm, {0, 0, 0.22f}, {0.1f, 0.1f, 0.46f}, colliders);
+    engine::RigidBody& rightArm = AddBone(*gear.rightArm, {0, 0, 0.22f}, {0.1f, 0.1f, 0.46f}, colliders);
+    engine::RigidBody& leftLeg = AddBone(*gear.leftLeg, {0, -0.4f, 0}, {0.14f, 0.74f, 0.16f}, colliders);
+    engine::RigidBody& rightLeg = AddBone(*gear.rightLeg, {0, -0.4f, 0}, {0.14f, 0.74f, 0.16f}, colliders);
+    const glm::vec3 up{0, 1, 0}, across{1, 0, 0}, along{0, 0, 1};
+    Join(spine, hips, {{0, -0.15f, 0}, up, across, 10, 25, 15});
+    Join(chest, spine, {{0, -0.16f, 0}, up, across, 10, 25, 15});
+    Join(head, chest, {{0, -0.16f, 0}, up, across, 30, 35, 25});
+    Join(leftArm, chest, {{0, 0, 0}, along, up, 20, 60, 60});
+    Join(rightArm, chest, {{0, 0, 0}, along, up, 20, 60, 60});
+    Join(leftLeg, hips, {{0, 0, 0}, up, across, 10, 60, 20});
+    Join(rightLeg, hips, {{0, 0, 0}, up, across, 10, 60, 20});
+
+    // The zones cover the helmet's plume down to the chin, and the neck down to the feet, a centimetre apart so
+    // that one arrow never counts as both.
+    const int zoneLayer = Layer(side.hitZoneLayer);
+    combat.headZone = &HitZone(scene, "HeadHitZone", *gear.head, {0, 0.03f, 0}, {0.36f, 0.38f, 0.36f}, side.headTag, zoneLayer);
+    combat.bodyZone = &HitZone(scene, "BodyHitZone", *gear.hips, {0, -0.065f, 0}, {0.52f, 1.63f, 0.34f}, side.bodyTag, zoneLayer);
+
+    combat.animator = &root.AddComponent<engine::Animator>();
+    combat.animator->head = gear.head;
+    combat.animator->leftArm = gear.leftArm;
+    combat.animator->rightArm = gear.rightArm;
+
+    engine::GameObject& rig = scene.CreateGameObject("Rig", gear.chest);
+    combat.bowHolder = &scene.CreateGameObject("BowHolder", &rig.transform());
+    combat.bowHolder->transform().SetPosition(gear.leftHand->position());
+    combat.bowTrigger = &scene.CreateGameObject("BowTrigger", &combat.bowHolder->transform());
+    combat.bowTrigger->SetTag("Bow");
+    combat.bowTrigger->SetLayer(Layer(side.bowLayer));
+    auto& trigger = combat.bowTrigger->AddComponent<engine::BoxCollider>();
+    trigger.SetCenter(kBowTriggerCenter);
+    trigger.SetSize(kBowTriggerSize);
+    trigger.SetTrigger(true);
+
+    combat.ragdoll = &root.AddComponent<Ragdoll>();
+    combat.ragdoll->animator = combat.animator;
+    combat.ragdoll->rig = &rig;
+    combat.ragdoll->meshRenderer = gear.clothRenderers.front();
+    combat.ragdoll->bodyRenderers.assign(gear.clothRenderers.begin() + 1, gear.clothRenderers.end());
+    combat.ragdoll->original = gear.cloth;
+    combat.ragdoll->gray = &RagdollGray();
+    combat.ragdoll->ragdollPart = {&hips, &spine, &chest, &head, &leftArm, &rightArm, &leftLeg, &rightLeg};
+    combat.ragdoll->ragdollColliders = colliders;
+
+    combat.healthBarCanvas = &scene.CreateGameObject("HealthBarCanvas", &root.transform());
+    combat.healthBarCanvas->transform().SetLocalPosition(kHealthBarPosition);
+    combat.healthBarCanvas->transform().SetLocalScale(glm::vec3(kHealthBarScale));
+    combat.canvas = &combat.healthBarCanvas->AddComponent<engine::Canvas>();
+    combat.canvas->SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    combat.canvas->SetWorldSize(kHealthBarSize);
+    StretchedImage(scene, "HealthBarBackground", combat.healthBarCanvas->transform(), {0.1f, 0.1f, 0.1f, 0.75f});
+    combat.healthBar = &StretchedImage(scene, "HealthBarFill", combat.healthBarCanvas->transform(), {0.2f, 0.85f, 0.25f, 1.0f});
+    combat.healthBar->SetFillMethod(engine::FillMethod::Horizontal);
+
+    engine::GameObject& label = scene.CreateGameObject("HeadshotText", &root.transform());
+    label.transform().SetLocalPosition(kHeadshotPosition);
+    combat.headshotText = &label.AddComponent<engine::TextMesh>();
+    combat.headshotText->text = "HEADSHOT!";
+    combat.headshotText->characterSize = 0.35f;
+    combat.headshotText->SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+
+    // The blood sprays up and forward out of the chest.
+    engine::GameObject& blood = scene.CreateGameObject("BloodParticle", gear.chest);
+    blood.transform().SetLocalPosition({0, 0.05f, 0.12f});
+    blood.transform().SetLocalEulerAngles({-55.0f, 0, 0});
+    combat.blood = &blood.AddComponent<engine::ParticleSystem>();
+    combat.blood->burstCount = 24;
+    combat.blood->maxParticles = 48;
+    combat.blood->lifetime = 0.7f;
+    combat.blood->startSpeed = 3.5f;
+    combat.blood->coneAngle = 40.0f;
+    combat.blood->startColor = {0.65f, 0.02f, 0.04f, 1.0f};
+    combat.blood->startSize = 0.09f;
+    combat.blood->endSize = 0.03f;
+    return combat;
 }

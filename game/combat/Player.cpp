@@ -1,9 +1,35 @@
 #include "game/combat/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenProperties.h"
+#include "engine/ui/Image.h"
+#include "game/combat/Ragdoll.h"
+#include "game/core/AnimationNames.h"
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
+#include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
+
+namespace {
+
+constexpr float HEALTH_BAR_SECONDS = 0.5f;
+constexpr float HEADSHOT_FADE_DELAY = 0.75f;
+constexpr float HEADSHOT_FADE_SECONDS = 2.25f;
+constexpr float RETURN_TO_POOL_SECONDS = 2.2f;
+
+/// One and a half times the damage, in single precision, rounded to the nearest integer with halves to even
+/// (15 → 22, 25 → 38) under the default rounding mode.
+int HeadDamage(int damage) { return static_cast<int>(std::nearbyint(static_cast<float>(damage) * 1.5f)); }
+
+}  // namespace
 
 void Player::OnEnable() {
     BusSystem::OnNewLevelStart.Add(this, &Player::LevelStart);
@@ -14,21 +40,89 @@ void Player::OnEnable() {
     const IntVariable* health = rank < rankHealth.size() ? rankHealth[rank] : nullptr;
     playerMaxHealth = health ? health->Value : 0;
     playerHealth = playerMaxHealth;
+    if (healthBar) healthBar->SetFillAmount(1.0f);
+    if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(true);
+    if (headshotText) headshotText->SetColor({1.0f, 0.0f, 0.0f, 0.0f});
 }
 
 void Player::OnDisable() {
     BusSystem::OnNewLevelStart.Remove(this, &Player::LevelStart);
     BusSystem::OnLevelDone.Remove(this, &Player::LevelDone);
     BusSystem::OnPlayerAmountChange.Remove(this, &Player::AmountChange);
+    // Level end and death stop the bobbing first; this catches an archer taken away while it still bobs, whose
+    // sequence would otherwise go on moving it in the pool and fight the next one.
+    KillBobbing();
+    if (playerRagdoll) playerRagdoll->ChangeRagdoll(false);
 }
 
-// Bobbing and the idle pose start here once archers bob; the handler already holds its place in the bus order.
-void Player::LevelStart() {}
+void Player::ColliderDetection(PlayerColliderType kind, int damageAmount) {
+    if (kind == PlayerColliderType::Head) {
+        DecreasePlayerHealth(HeadDamage(damageAmount));
+        if (headshotText) {
+            headshotText->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+            engine::TweenFade(engine::TweenManager::Of(scene()), *headshotText, 0.0f, HEADSHOT_FADE_SECONDS)
+                .SetDelay(HEADSHOT_FADE_DELAY);
+        }
+    } else {
+        DecreasePlayerHealth(damageAmount);
+    }
+    if (bloodParticle) bloodParticle->Play();
+    if (playerAnimator) playerAnimator->SetTrigger(AnimationNames::TakeDamage);
+}
 
-// Bobbing stops and the ragdoll switches off here once archers bob and fall.
-void Player::LevelDone(bool /*isWin*/) {}
+void Player::DecreasePlayerHealth(int damage) {
+    playerHealth -= damage;
+    if (healthBar) {
+        // An archer without a health entry has no maximum: its bar reads empty rather than dividing by zero.
+        const float share = playerMaxHealth > 0 ? static_cast<float>(playerHealth) / static_cast<float>(playerMaxHealth) : 0.0f;
+        engine::TweenFillAmount(engine::TweenManager::Of(scene()), *healthBar, std::clamp(share, 0.0f, 1.0f),
+                                HEALTH_BAR_SECONDS);
+    }
+    if (playerHealth > 0) return;
+
+    if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(false);
+    KillBobbing();
+    if (playerRagdoll) playerRagdoll->ChangeRagdoll(true);
+    playerHealth = std::clamp(playerHealth, 0, std::max(playerMaxHealth, 0));
+    StartRoutine(PutPoolPlayer());
+}
+
+engine::Routine Player::PutPoolPlayer() {
+    co_await engine::WaitForSeconds(RETURN_TO_POOL_SECONDS);
+    // Returning deactivates the archer, which ends any later death's routine still waiting: counted once.
+    if (Pooling* pools = Pooling::Instance()) pools->Player.PutItem(gameObject());
+    BusSystem::CallPlayerAmountChange();
+}
+
+void Player::MovementUpDown() {
+    if (!playerTransform) return;
+    engine::TweenManager& tweens = engine::TweenManager::Of(scene());
+    upDownMovementSequence = tweens.NewSequence();
+    upDownMovementSequence.AppendCallback([this] { PlayerMoveUpStart(); })
+        .Append(tweens.LocalMoveY(*playerTransform, jumpTopPosY, moveTopDuration).SetEase(moveUp))
+        .Append(tweens.LocalMoveY(*playerTransform, jumpBottomPosY, moveBottomDuration).SetEase(moveDown))
+        .SetLoops(-1, engine::LoopType::Restart)
+        .SetTarget(gameObject());
+}
+
+void Player::PlayerMoveUpStart() { BusSystem::CallPlayTrampolineAnimation(); }
+
+void Player::LevelStart() {
+    if (jump) {
+        KillBobbing();  // a second battle start must not leave two sequences fighting over the height
+        MovementUpDown();
+    }
+    if (playerAnimator) playerAnimator->SetTrigger(AnimationNames::Idle);
+}
+
+void Player::LevelDone(bool /*isWin*/) {
+    if (jump) KillBobbing();
+    if (playerRagdoll) playerRagdoll->ChangeRagdoll(false);
+}
 
 void Player::AmountChange() {
     if (!playerTransform || !playerTransform->parent()) return;
     BusSystem::CallPlayerPositions(playerTransform->parent()->localPosition());
 }
+
+void Player::KillBobbing() { upDownMovementSequence.Kill(true); }

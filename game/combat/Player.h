@@ -4,9 +4,12 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameTypes.h"
 
 namespace engine {
+class Animator;
 class GameObject;
+class ParticleSystem;
 class Image;
 class TextMesh;
 class Transform;
@@ -28,6 +31,10 @@ public:
     PlayerRank* playerRank = nullptr;
     /// The archer's ragdoll switch.
     Ragdoll* playerRagdoll = nullptr;
+    /// Played on every hit.
+    engine::ParticleSystem* bloodParticle = nullptr;
+    /// Receives the trigger "TakeDamage" and, at the battle start, "Idle".
+    engine::Animator* playerAnimator = nullptr;
     /// Health bar; its fill amount shows health over maximum.
     engine::Image* healthBar = nullptr;
     /// The health bar's canvas, hidden at death.
@@ -51,16 +58,31 @@ public:
     /// Duration of the downward move, seconds.
     float moveBottomDuration = 0.0f;
 
-    /// Subscribes and takes full health for the archer's rank.
+    /// Subscribes; takes full health for the archer's rank, fills the bar, shows it and hides the headshot label.
     void OnEnable() override;
+    /// Unsubscribes, stops bobbing and switches the ragdoll off.
     void OnDisable() override;
 
-    /// Handler of OnNewLevelStart: the battle begins.
+    /// A hit by an arrow of `damageAmount` health points: a head hit costs one and a half times that (rounded to
+    /// the nearest, halves to even) and flashes the headshot label; then blood and the "TakeDamage" trigger.
+    void ColliderDetection(PlayerColliderType kind, int damageAmount);
+    /// Takes `damage` health points, tweens the bar, and at 0 or below dies: bar hidden, bobbing stopped, ragdoll
+    /// on, and back to the pool 2.2 seconds later.
+    void DecreasePlayerHealth(int damage);
+    /// Builds and starts the endless bobbing sequence of `playerTransform`'s local height.
+    void MovementUpDown();
+    /// Start of every upward move: asks the trampolines to flex (OnPlayTrampolineAnimation).
+    void PlayerMoveUpStart();
+
+    /// Handler of OnNewLevelStart: starts bobbing if `jump`, and sets the "Idle" trigger.
     void LevelStart();
-    /// Handler of OnLevelDone; the outcome is not used.
+    /// Handler of OnLevelDone; the outcome is not used: stops bobbing, ragdoll off.
     void LevelDone(bool isWin);
     /// Handler of OnPlayerAmountChange: reports the local position of this archer's trampoline (OnPlayerPositions).
     void AmountChange();
+
+    /// The running bobbing sequence (inactive when the archer does not bob).
+    const engine::Sequence& UpDownMovementSequence() const { return upDownMovementSequence; }
 
     /// Current health.
     int Health() const { return playerHealth; }
@@ -68,6 +90,10 @@ public:
     int MaxHealth() const { return playerMaxHealth; }
 
 private:
+    /// Waits 2.2 seconds, returns the archer to the player pool and raises OnPlayerAmountChange.
+    engine::Routine PutPoolPlayer();
+    void KillBobbing();
+
     engine::Sequence upDownMovementSequence;
     int playerHealth = 0;
     int playerMaxHealth = 0;

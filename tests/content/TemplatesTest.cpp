@@ -19,8 +19,21 @@
 #include "content/art/MeshLibrary.h"
 #include "content/level/PlacementBuilder.h"
 #include "content/templates/TrampolineTemplate.h"
+#include "content/templates/ArcherBody.h"
+#include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/combat/Arrow.h"
+#include "game/combat/EnemyBow.h"
+#include "game/combat/EnemyColliderDetection.h"
+#include "game/combat/PlayerBow.h"
+#include "game/combat/PlayerColliderDetection.h"
+#include "game/combat/Ragdoll.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/MeshGeometry.h"
@@ -236,6 +249,182 @@ TEST_F(TemplatesTest, HelmetMaterialsRiseVisiblyInValueWithRank) {
         previous = value;
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(colors[i]->name(), colors[j]->name());
     }
+}
+
+/// Whether a box (centre, size) lies inside another along z, the axis the held projectile lies on.
+bool EnclosesAlongZ(glm::vec3 outerCenter, glm::vec3 outerSize, float innerCenter, float innerLength) {
+    return outerCenter.z - outerSize.z / 2 <= innerCenter - innerLength / 2 &&
+           innerCenter + innerLength / 2 <= outerCenter.z + outerSize.z / 2;
+}
+
+TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabelBloodAndItsBow) {
+    engine::GameObject& archer = TakePlayer(0);
+    const Player& player = *archer.GetComponent<Player>();
+
+    struct Zone {
+        const char* path;
+        const char* tag;
+    };
+    for (const Zone& z : {Zone{"Hips/Spine/Chest/Head/HeadHitZone", "PlayerHead"}, Zone{"Hips/BodyHitZone", "PlayerBody"}}) {
+        engine::Transform* zone = archer.transform().Find(z.path);
+        ASSERT_NE(zone, nullptr) << z.path;
+        EXPECT_TRUE(zone->gameObject().CompareTag(z.tag));
+        EXPECT_EQ(zone->gameObject().layer(), engine::LayerMask::NameToLayer("PlayerHitZone"));
+        const auto* body = zone->gameObject().GetComponent<engine::RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic());
+        EXPECT_TRUE(zone->gameObject().GetComponent<engine::BoxCollider>()->inWorld());
+        EXPECT_EQ(zone->gameObject().GetComponent<PlayerColliderDetection>()->player, &player);
+    }
+
+    const Ragdoll& ragdoll = *player.playerRagdoll;
+    ASSERT_EQ(ragdoll.ragdollPart.size(), 8u);
+    int joints = 0;
+    for (const engine::RigidBody* bone : ragdoll.ragdollPart) {
+        EXPECT_EQ(bone->gameObject().layer(), engine::LayerMask::NameToLayer("Ragdoll")) << bone->gameObject().name();
+        EXPECT_FALSE(bone->inWorld()) << "a living archer's bones cost nothing in the world";
+        EXPECT_TRUE(bone->isKinematic());
+        if (bone->gameObject().GetComponent<engine::CharacterJoint>()) ++joints;
+    }
+    EXPECT_EQ(joints, 7) << "every bone but the hips hangs on its parent";
+    for (const engine::Collider* box : ragdoll.ragdollColliders) EXPECT_FALSE(box->inWorld());
+    EXPECT_EQ(ragdoll.original, &MaterialLibrary::PlayerCloth());
+    EXPECT_EQ(ragdoll.gray, &RagdollGray());
+    EXPECT_EQ(ragdoll.meshRenderer->sharedMaterial(), &MaterialLibrary::PlayerCloth());
+    EXPECT_EQ(ragdoll.animator, player.playerAnimator);
+    ASSERT_NE(ragdoll.rig, nullptr);
+    EXPECT_TRUE(ragdoll.rig->activeSelf());
+
+    ASSERT_NE(player.healthBarCanvasGameObject, nullptr);
+    EXPECT_EQ(player.healthBarCanvasGameObject->name(), "HealthBarCanvas");
+    EXPECT_EQ(player.healthBarCanvasGameObject->GetComponent<engine::Canvas>()->renderMode(),
+              engine::CanvasRenderMode::WorldSpace);
+    EXPECT_TRUE(player.healthBar->gameObject().transform().IsChildOf(player.healthBarCanvasGameObject->transform()));
+    EXPECT_EQ(player.headshotText->gameObject().name(), "HeadshotText");
+    EXPECT_EQ(player.headshotText->text, "HEADSHOT!");
+    EXPECT_EQ(player.headshotText->color().a, 0.0f);
+    ASSERT_NE(player.bloodParticle, nullptr);
+    ASSERT_NE(player.playerAnimator, nullptr);
+    EXPECT_EQ(player.playerAnimator->head, archer.transform().Find("Hips/Spine/Chest/Head"));
+
+    const PlayerBow* bow = archer.GetComponentInChildren<PlayerBow>();
+    ASSERT_NE(bow, nullptr);
+    EXPECT_TRUE(bow->transform().IsChildOf(ragdoll.rig->transform())) << "a fallen archer's bow leaves the battle";
+    EXPECT_EQ(bow->playerRank, archer.GetComponent<PlayerRank>());
+    EXPECT_EQ(bow->playerSpineBone, archer.transform().Find("Hips/Spine"));
+    ASSERT_NE(bow->bowModel, nullptr);
+    for (const engine::GameObject* model : archer.GetComponent<PlayerRank>()->bows)
+        EXPECT_TRUE(model->transform().IsChildOf(bow->bowModel->transform()));
+    engine::Transform* trigger = bow->transform().Find("BowTrigger");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->gameObject().CompareTag("Bow"));
+    EXPECT_EQ(trigger->gameObject().layer(), engine::LayerMask::NameToLayer("PlayerBow"));
+    const auto& box = *trigger->gameObject().GetComponent<engine::BoxCollider>();
+    EXPECT_TRUE(box.isTrigger());
+    EXPECT_TRUE(EnclosesAlongZ(box.center(), box.size(), 0.0f, Arrow::ARROW_BOX_LENGTH)) << "the arrow";
+    EXPECT_TRUE(EnclosesAlongZ(box.center(), box.size(), Arrow::SPEAR_BOX_CENTER_Z, Arrow::SPEAR_BOX_LENGTH)) << "the spear";
+    EXPECT_NEAR(glm::length(bow->transform().forward() - archer.transform().forward()), 0.0f, 1e-5f)
+        << "the held arrow points where the archer faces";
+}
+
+TEST_F(TemplatesTest, EnemyArcherCarriesTheEnemysHitZonesAndBow) {
+    engine::GameObject& enemy = TakeEnemy(0);
+    const Enemy& archer = *enemy.GetComponent<Enemy>();
+
+    engine::Transform* head = enemy.transform().Find("Hips/Spine/Chest/Head/HeadHitZone");
+    engine::Transform* body = enemy.transform().Find("Hips/BodyHitZone");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(head->gameObject().CompareTag("EnemyHead"));
+    EXPECT_TRUE(body->gameObject().CompareTag("EnemyBody"));
+    EXPECT_EQ(head->gameObject().layer(), engine::LayerMask::NameToLayer("EnemyHitZone"));
+    EXPECT_EQ(head->gameObject().GetComponent<EnemyColliderDetection>()->enemy, &archer);
+    EXPECT_EQ(archer.enemyRagdoll->original, &MaterialLibrary::EnemyCloth());
+    const EnemyBow* bow = enemy.GetComponentInChildren<EnemyBow>();
+    ASSERT_NE(bow, nullptr);
+    EXPECT_EQ(bow->enemyRank, enemy.GetComponent<EnemyRank>());
+    engine::Transform* trigger = bow->transform().Find("BowTrigger");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->gameObject().layer(), engine::LayerMask::NameToLayer("EnemyBow"));
+    EXPECT_EQ(archer.headshotText->text, "HEADSHOT!");
+}
+
+/// An enemy standing on a ground slab, facing the player's side as the placement turns it.
+class ArcherInBattleTest : public TemplatesTest {
+protected:
+    ArcherInBattleTest() {
+        engine::GameObject& ground = scene->CreateGameObject("Ground");
+        ground.SetTag("Ground");
+        ground.SetLayer(engine::LayerMask::NameToLayer("Ground"));
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({60, 1, 60});
+    }
+    engine::GameObject& StandEnemy() {
+        engine::GameObject& enemy = pools->Enemy.GetItem();
+        enemy.transform().SetPosition({6, 0, 0});
+        enemy.transform().SetEulerAngles({0, -90, 0});
+        enemy.SetActive(true);
+        return enemy;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) scene->Step(kFrame);
+    }
+};
+
+TEST_F(ArcherInBattleTest, PlayersArrowInTheHeadCostsTheEnemyOneAndAHalfTimesItsDamage) {
+    engine::GameObject& enemy = StandEnemy();
+    Enemy& archer = *enemy.GetComponent<Enemy>();
+    const int full = archer.Health();
+    scene->Step(kFrame);
+    const glm::vec3 head = enemy.transform().Find("Hips/Spine/Chest/Head/HeadHitZone")->position();
+
+    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
+    arrow.SetTag("PlayerArrow");
+    arrow.SetLayer(engine::LayerMask::NameToLayer("PlayerArrow"));
+    arrow.transform().SetPosition(head - glm::vec3(2, 0, 0));
+    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
+    auto& body = arrow.AddComponent<engine::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({20, 0, 0});
+    arrow.AddComponent<Arrow>().ArrowDamage = 4;
+    Seconds(0.4f);
+
+    EXPECT_EQ(full - archer.Health(), 6);
+    EXPECT_EQ(archer.bloodParticle->playCount(), 1);
+    EXPECT_EQ(archer.headshotText->color().a, 1.0f);
+}
+
+TEST_F(ArcherInBattleTest, FallenArcherFoldsInOnePieceOnTheGroundAndComesBackStanding) {
+    engine::GameObject& enemy = StandEnemy();
+    Enemy& archer = *enemy.GetComponent<Enemy>();
+    const Ragdoll& ragdoll = *archer.enemyRagdoll;
+    std::vector<glm::vec3> rest;
+    for (const engine::RigidBody* bone : ragdoll.ragdollPart) rest.push_back(bone->transform().localPosition());
+    const glm::vec3 headStanding = ragdoll.ragdollPart[3]->transform().position();
+    scene->Step(kFrame);
+
+    archer.ColliderDetection(EnemyColliderType::Body, 10000);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        scene->Step(kFrame);
+        const glm::vec3 hips = ragdoll.ragdollPart[0]->transform().position();
+        for (const engine::RigidBody* bone : ragdoll.ragdollPart)
+            widest = std::max(widest, glm::distance(bone->transform().position(), hips));
+    }
+    const glm::vec3 headFallen = ragdoll.ragdollPart[3]->transform().position();
+    EXPECT_LT(widest, 1.3f) << "the bones stay a body";
+    EXPECT_LT(headFallen.y, headStanding.y - 0.8f) << "the archer falls";
+    EXPECT_GT(headFallen.y, -0.3f) << "and lies on the ground, not under it";
+    EXPECT_GT(headFallen.x, headStanding.x + 0.5f) << "pushed backwards, away from the player";
+
+    Seconds(0.3f);
+    ASSERT_FALSE(enemy.activeSelf()) << "back in the pool 2.2 s after its death";
+    engine::GameObject& again = StandEnemy();
+    ASSERT_EQ(&again, &enemy);
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        EXPECT_NEAR(glm::length(ragdoll.ragdollPart[i]->transform().localPosition() - rest[i]), 0.0f, 1e-4f) << i;
+    EXPECT_EQ(ragdoll.meshRenderer->sharedMaterial(), &MaterialLibrary::EnemyCloth());
+    EXPECT_TRUE(archer.healthBarCanvasGameObject->activeSelf());
 }
 
 /// A level shaped like the game's level template, with the placement built by its builder.

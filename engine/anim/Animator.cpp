@@ -1,0 +1,114 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+/// The live animators of one scene, evaluated by one Animation-phase system the scene owns.
+struct AnimatorList {
+    Scene* scene = nullptr;
+    std::vector<Animator*> live;
+    ~AnimatorList();
+};
+
+std::vector<AnimatorList*>& Registry() {
+    static std::vector<AnimatorList*> registry;
+    return registry;
+}
+
+AnimatorList::~AnimatorList() {
+    auto& registry = Registry();
+    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+}
+
+AnimatorList* Find(const Scene& scene) {
+    for (AnimatorList* list : Registry())
+        if (list->scene == &scene) return list;
+    return nullptr;
+}
+
+AnimatorList& Attach(Scene& scene) {
+    if (AnimatorList* found = Find(scene)) return *found;
+    // The scene's system list owns the list, so it goes with the scene, after every object is gone.
+    auto list = std::make_shared<AnimatorList>();
+    list->scene = &scene;
+    list->live.reserve(64);
+    Registry().push_back(list.get());
+    scene.AddSystem(FramePhase::Animation, [list](float dt) {
+        for (std::size_t i = 0; i < list->live.size(); ++i) list->live[i]->Evaluate(dt);
+    });
+    return *list;
+}
+
+// Pose amplitudes in degrees: a calm breath, and a flinch that reads from across the battlefield.
+constexpr float kBreathNod = 3.0f;
+constexpr float kBreathSway = 4.0f;
+constexpr float kFlinchHeadBack = -25.0f;
+constexpr float kFlinchArmsOut = 30.0f;
+constexpr float kFlinchArmsUp = -15.0f;
+
+}  // namespace
+
+void Animator::SetTrigger(int triggerHash) {
+    if (triggerHash == IDLE || triggerHash == TAKE_DAMAGE) pendingTrigger_ = triggerHash;
+}
+
+void Animator::ResetTrigger(int triggerHash) {
+    if (pendingTrigger_ == triggerHash) pendingTrigger_ = 0;
+}
+
+void Animator::Awake() {
+    if (head) headRest_ = head->localRotation();
+    if (leftArm) leftArmRest_ = leftArm->localRotation();
+    if (rightArm) rightArmRest_ = rightArm->localRotation();
+}
+
+void Animator::OnEnable() {
+    state_ = IDLE;
+    pendingTrigger_ = 0;
+    stateTime_ = 0.0f;
+    Attach(scene()).live.push_back(this);
+}
+
+void Animator::OnDisable() {
+    if (AnimatorList* list = Find(scene())) list->live.erase(std::remove(list->live.begin(), list->live.end(), this), list->live.end());
+}
+
+void Animator::Evaluate(float dt) {
+    if (pendingTrigger_ != 0) {
+        state_ = pendingTrigger_;
+        pendingTrigger_ = 0;
+        stateTime_ = 0.0f;
+    } else {
+        stateTime_ += dt;
+    }
+    if (state_ == TAKE_DAMAGE && stateTime_ >= FLINCH_SECONDS) {
+        state_ = IDLE;
+        stateTime_ = 0.0f;
+    }
+    breathTime_ = std::fmod(breathTime_ + dt, BREATH_SECONDS);
+
+    const float breath = std::sin(glm::two_pi<float>() * breathTime_ / BREATH_SECONDS);
+    // The flinch rises and falls once over its length, on top of the breathing, so it blends in and out of idle.
+    const float flinch = state_ == TAKE_DAMAGE ? std::sin(glm::pi<float>() * stateTime_ / FLINCH_SECONDS) : 0.0f;
+
+    Pose(head, headRest_, {kBreathNod * breath + kFlinchHeadBack * flinch, 0.0f, 0.0f});
+    Pose(leftArm, leftArmRest_, {kBreathSway * breath + kFlinchArmsUp * flinch, -kFlinchArmsOut * flinch, 0.0f});
+    Pose(rightArm, rightArmRest_, {kBreathSway * breath + kFlinchArmsUp * flinch, kFlinchArmsOut * flinch, 0.0f});
+}
+
+void Animator::Pose(Transform* bone, const glm::quat& rest, glm::vec3 degrees) const {
+    if (bone) bone->SetLocalRotation(rest * EulerToQuat(degrees));
+}
+
+}  // namespace engine

@@ -1,0 +1,495 @@
+// A player archer's health, hits, death and bobbing in a real scene with physics, its pool and its trampoline.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/combat/Arrow.h"
+#include "game/combat/Player.h"
+#include "game/combat/PlayerColliderDetection.h"
+#include "game/combat/Ragdoll.h"
+#include "game/core/BusSystem.h"
+#include "game/core/BusTestSupport.h"
+#include "game/core/IntVariable.h"
+#include "game/core/Pooling.h"
+#include "game/setup/PlayerRank.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// Counts the bus events a player archer raises.
+class PlayerEventLog : public engine::Component {
+public:
+    int amountChanges = 0;
+    int trampolineFlexes = 0;
+    std::vector<glm::vec3> positions;
+
+    void OnEnable() override {
+        BusSystem::OnPlayerAmountChange.Add(this, &PlayerEventLog::AmountChange);
+        BusSystem::OnPlayTrampolineAnimation.Add(this, &PlayerEventLog::Flex);
+        BusSystem::OnPlayerPositions.Add(this, &PlayerEventLog::Position);
+    }
+    void OnDisable() override {
+        BusSystem::OnPlayerAmountChange.Remove(this, &PlayerEventLog::AmountChange);
+        BusSystem::OnPlayTrampolineAnimation.Remove(this, &PlayerEventLog::Flex);
+        BusSystem::OnPlayerPositions.Remove(this, &PlayerEventLog::Position);
+    }
+    void AmountChange() { ++amountChanges; }
+    void Flex() { ++trampolineFlexes; }
+    void Position(glm::vec3 p) { positions.push_back(p); }
+};
+
+/// What the test archers are made with: the health table and the bobbing parameters.
+struct ArcherSetup {
+    std::array<IntVariable, 14> health{};
+    bool jump = false;
+    float top = 0.5f;
+    float bottom = 0.0f;
+    float upSeconds = 0.25f;
+    float downSeconds = 0.25f;
+    engine::Material cloth{"Cloth"};
+    engine::Material gray{"Gray"};
+};
+
+/// A player archer with everything Player drives: rank, a one-bone ragdoll with rig and animator, a world-space
+/// health bar, a headshot label, blood, and a head and a body hit zone.
+engine::GameObject& BuildArcher(engine::Scene& s, ArcherSetup& setup) {
+    engine::GameObject& root = s.CreateGameObject("PlayerArcher");
+    root.SetTag("Player");
+    auto& rank = root.AddComponent<PlayerRank>();
+
+    engine::GameObject& bone = s.CreateGameObject("Hips", &root.transform());
+    bone.transform().SetLocalPosition({0, 1, 0});
+    auto& renderer = bone.AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(&setup.cloth);
+    auto& body = bone.AddComponent<engine::RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    body.SetEnabled(false);
+    auto& box = bone.AddComponent<engine::BoxCollider>();
+    box.SetSize({0.4f, 0.8f, 0.3f});
+    box.SetEnabled(false);
+    engine::GameObject& head = s.CreateGameObject("Head", &bone.transform());
+    head.transform().SetLocalPosition({0, 0.6f, 0});
+    engine::GameObject& rig = s.CreateGameObject("Rig", &root.transform());
+
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.head = &head.transform();
+    auto& ragdoll = root.AddComponent<Ragdoll>();
+    ragdoll.animator = &animator;
+    ragdoll.rig = &rig;
+    ragdoll.meshRenderer = &renderer;
+    ragdoll.original = &setup.cloth;
+    ragdoll.gray = &setup.gray;
+    ragdoll.ragdollPart = {&body};
+    ragdoll.ragdollColliders = {&box};
+
+    engine::GameObject& canvas = s.CreateGameObject("HealthBarCanvas", &root.transform());
+    canvas.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    auto& fill = s.CreateGameObject("Fill", &canvas.transform()).AddComponent<engine::Image>();
+    auto& label = s.CreateGameObject("HeadshotText", &root.transform()).AddComponent<engine::TextMesh>();
+    auto& blood = s.CreateGameObject("Blood", &root.transform()).AddComponent<engine::ParticleSystem>();
+
+    auto& player = root.AddComponent<Player>();
+    for (IntVariable& h : setup.health) player.rankHealth.push_back(&h);
+    player.playerTransform = &root.transform();
+    player.playerRank = &rank;
+    player.playerRagdoll = &ragdoll;
+    player.bloodParticle = &blood;
+    player.playerAnimator = &animator;
+    player.healthBar = &fill;
+    player.healthBarCanvasGameObject = &canvas;
+    player.headshotText = &label;
+    player.jump = setup.jump;
+    player.jumpTopPosY = setup.top;
+    player.jumpBottomPosY = setup.bottom;
+    player.moveTopDuration = setup.upSeconds;
+    player.moveBottomDuration = setup.downSeconds;
+    player.moveUp = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    player.moveDown = engine::AnimationCurve::Linear(0, 0, 1, 1);
+
+    for (const char* zoneTag : {"PlayerHead", "PlayerBody"}) {
+        engine::GameObject& zone = s.CreateGameObject(zoneTag, &root.transform());
+        zone.SetTag(zoneTag);
+        zone.transform().SetLocalPosition({0, zoneTag == std::string("PlayerHead") ? 1.8f : 1.0f, 0});
+        auto& zoneBody = zone.AddComponent<engine::RigidBody>();
+        zoneBody.SetKinematic(true);
+        zoneBody.SetUseGravity(false);
+        zone.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        zone.AddComponent<PlayerColliderDetection>().player = &player;
+    }
+    return root;
+}
+
+/// A scene with physics, the player pool of test archers, trampolines to stand them on and an event log.
+class PlayerTest : public test::BusCleanTest {
+protected:
+    PlayerTest() {
+        for (int i = 0; i < 14; ++i) setup.health[static_cast<std::size_t>(i)].Value = 20 + 10 * i;
+        scene = std::make_unique<engine::Scene>();
+        engine::PhysicsWorld::Attach(*scene);
+        log = &scene->CreateGameObject("Log").AddComponent<PlayerEventLog>();
+    }
+    ~PlayerTest() override { scene.reset(); }
+
+    /// Fills the pool; call after changing `setup`.
+    void MakePool() {
+        scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
+            engine::GameObject& root = s.CreateGameObject("Pooling");
+            pools = &root.AddComponent<Pooling>();
+            pools->Player.Prefab = [this](engine::Scene& sc) -> engine::GameObject& { return BuildArcher(sc, setup); };
+            pools->Player.PreloadAmount = 2;
+            pools->Arrow.PreloadAmount = 0;
+            pools->Trampoline.PreloadAmount = 0;
+            pools->Enemy.PreloadAmount = 0;
+            return root;
+        });
+    }
+
+    /// Takes an archer of a rank from the pool and stands it on a new trampoline at a local position.
+    Player& Place(int rank = 0, glm::vec3 trampolineAt = {0, 0, 0}) {
+        if (!pools) MakePool();
+        engine::GameObject& trampoline = scene->CreateGameObject("Trampoline");
+        trampoline.transform().SetLocalPosition(trampolineAt);
+        engine::GameObject& archer = pools->Player.GetItem();
+        archer.GetComponent<PlayerRank>()->PlayerRankType = static_cast<PlayerRankType>(rank);
+        archer.transform().SetParent(&trampoline.transform(), false);
+        archer.transform().SetLocalPosition({0, 0, 0});
+        archer.SetActive(true);
+        return *archer.GetComponent<Player>();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Step(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
+
+    static bool IsRagdoll(const Player& p) {
+        const Ragdoll& r = *p.playerRagdoll;
+        return !r.rig->activeSelf() && !r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.gray &&
+               r.ragdollPart[0]->inWorld() && !r.ragdollPart[0]->isKinematic();
+    }
+    static bool IsAnimated(const Player& p) {
+        const Ragdoll& r = *p.playerRagdoll;
+        return r.rig->activeSelf() && r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.original &&
+               !r.ragdollPart[0]->inWorld() && r.ragdollPart[0]->isKinematic();
+    }
+
+    ArcherSetup setup;
+    std::unique_ptr<engine::Scene> scene;
+    Pooling* pools = nullptr;
+    PlayerEventLog* log = nullptr;
+};
+
+TEST_F(PlayerTest, ActivationTakesTheRanksHealthFullBarShownBarAndHiddenLabel) {
+    Player& player = Place(2);
+
+    EXPECT_EQ(player.MaxHealth(), 40);
+    EXPECT_EQ(player.Health(), 40);
+    EXPECT_EQ(player.healthBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(player.healthBarCanvasGameObject->activeSelf());
+    EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 0));
+    EXPECT_TRUE(IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
+}
+
+TEST_F(PlayerTest, BodyHitTakesTheDamageAsIsAndTweensTheBarOverHalfASecond) {
+    Player& player = Place(0);  // maximum 20
+
+    player.ColliderDetection(PlayerColliderType::Body, 10);
+    EXPECT_EQ(player.Health(), 10);
+    Frames(15);
+    EXPECT_GT(player.healthBar->fillAmount(), 0.5f) << "the bar moves, it does not jump";
+    EXPECT_LT(player.healthBar->fillAmount(), 1.0f);
+    Frames(16);
+    EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
+    EXPECT_EQ(player.bloodParticle->playCount(), 1);
+    EXPECT_EQ(player.headshotText->color().a, 0.0f) << "a body hit shows no headshot label";
+    EXPECT_TRUE(IsAnimated(player));
+}
+
+TEST_F(PlayerTest, HitSetsTheTakeDamageTriggerAndFlinches) {
+    Player& player = Place(0);
+    Frames(1);
+
+    player.ColliderDetection(PlayerColliderType::Body, 1);
+    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::TAKE_DAMAGE);
+    Frames(1);
+    EXPECT_TRUE(player.playerAnimator->IsInState(engine::Animator::TAKE_DAMAGE));
+}
+
+struct HeadCase {
+    int damage;
+    int loss;
+};
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.damage << " -> " << c.loss; }
+
+class HeadHitDamage : public PlayerTest, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HeadHitDamage, CostsOneAndAHalfTimesRoundedHalfToEven) {
+    setup.health[0].Value = 100;
+    Player& player = Place(0);
+
+    player.ColliderDetection(PlayerColliderType::Head, GetParam().damage);
+
+    EXPECT_EQ(100 - player.Health(), GetParam().loss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, HeadHitDamage,
+                         ::testing::Values(HeadCase{15, 22}, HeadCase{25, 38}, HeadCase{10, 15}, HeadCase{5, 8},
+                                           HeadCase{3, 4}, HeadCase{1, 2}, HeadCase{0, 0}),
+                         [](const ::testing::TestParamInfo<HeadCase>& info) {
+                             return "Damage" + std::to_string(info.param.damage);
+                         });
+
+TEST_F(PlayerTest, HeadshotLabelFlashesThenFadesAfterItsDelayAndASecondFlashRestartsIt) {
+    setup.health[0].Value = 1000;
+    Player& player = Place(0);
+
+    player.ColliderDetection(PlayerColliderType::Head, 10);
+    EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 1));
+    Seconds(0.7f);
+    EXPECT_EQ(player.headshotText->color().a, 1.0f) << "the fade waits 0.75 s";
+    Seconds(0.3f);  // 1 s in: a second headshot
+    EXPECT_LT(player.headshotText->color().a, 1.0f);
+    player.ColliderDetection(PlayerColliderType::Head, 10);
+    EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 1));
+    Seconds(3.2f);
+    EXPECT_EQ(player.headshotText->color().a, 0.0f);
+    EXPECT_EQ(player.headshotText->color().r, 1.0f) << "only the alpha fades";
+}
+
+TEST_F(PlayerTest, KillingHitRagdollsHidesTheBarClampsAndReturnsToThePoolOnce2_2SecondsLater) {
+    Player& player = Place(0);  // maximum 20
+    const int waiting = pools->Player.WaitingCount();
+
+    player.ColliderDetection(PlayerColliderType::Body, 10);
+    player.ColliderDetection(PlayerColliderType::Head, 15);  // 22 more: −12 before the clamp
+
+    EXPECT_EQ(player.Health(), 0);
+    EXPECT_FALSE(player.healthBarCanvasGameObject->activeSelf());
+    EXPECT_TRUE(IsRagdoll(player));
+    Frames(131);
+    EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.0f);
+    EXPECT_EQ(log->amountChanges, 0);
+    EXPECT_TRUE(player.gameObject().activeSelf());
+    Frames(1);
+    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_FALSE(player.gameObject().activeSelf());
+    EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
+    EXPECT_TRUE(IsAnimated(player)) << "back in the pool it is animated again";
+    Seconds(3);
+    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(scene->ErrorCount(), 0) << scene->LastError();
+}
+
+TEST_F(PlayerTest, CorpseHitAgainBleedsAndFallsAfreshButIsReturnedAndCountedOnce) {
+    Player& player = Place(0);
+    const int waiting = pools->Player.WaitingCount();
+    player.ColliderDetection(PlayerColliderType::Body, 25);
+    Seconds(1);
+    const glm::vec3 fallen = player.playerRagdoll->ragdollPart[0]->velocity();
+
+    player.ColliderDetection(PlayerColliderType::Body, 5);
+
+    EXPECT_EQ(player.bloodParticle->playCount(), 2);
+    EXPECT_NE(player.playerRagdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
+    EXPECT_EQ(player.Health(), 0);
+    Frames(72);  // 2.2 s after the first death
+    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_FALSE(player.gameObject().activeSelf());
+    Seconds(3);
+    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
+    EXPECT_EQ(scene->ErrorCount(), 0) << "a second return would throw: " << scene->LastError();
+}
+
+TEST_F(PlayerTest, ComingBackFromThePoolStartsAfreshWithItsNewRanksHealth) {
+    Player& first = Place(0);
+    first.ColliderDetection(PlayerColliderType::Head, 30);
+    Seconds(2.5f);
+    ASSERT_FALSE(first.gameObject().activeSelf());
+
+    Player& again = Place(1);
+
+    EXPECT_EQ(&again, &first) << "the pool hands the same archer back";
+    EXPECT_EQ(again.Health(), 30);
+    EXPECT_EQ(again.healthBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(again.healthBarCanvasGameObject->activeSelf());
+    EXPECT_EQ(again.headshotText->color().a, 0.0f);
+    EXPECT_TRUE(IsAnimated(again));
+}
+
+TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
+    Player& player = Place(0);
+    player.playerRank->PlayerRankType = PlayerRankType::Rank2;  // a merge during setup
+    BusSystem::CallPlayersRankChange();
+
+    EXPECT_EQ(player.MaxHealth(), 20);
+    player.ColliderDetection(PlayerColliderType::Body, 10);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
+}
+
+struct ContactCase {
+    const char* name;
+    const char* arrowTag;
+    const char* zone;
+    int loss;
+};
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ArrowContact, OnlyTheEnemysArrowsHurtThroughTheirZone) {
+    setup.health[0].Value = 100;
+    Player& player = Place(0, {0, 0, 0});
+    const ContactCase& c = GetParam();
+    engine::Transform* zone = player.transform().Find(c.zone);
+    ASSERT_NE(zone, nullptr);
+    Frames(1);
+
+    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
+    arrow.SetTag(c.arrowTag);
+    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
+    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
+    auto& body = arrow.AddComponent<engine::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({20, 0, 0});
+    arrow.AddComponent<Arrow>().ArrowDamage = 10;
+    Seconds(0.5f);
+
+    EXPECT_EQ(100 - player.Health(), c.loss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrows, ArrowContact,
+                         ::testing::Values(ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
+                                           ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
+                                           ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
+                                           ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
+                                           ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0}),
+                         [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, ZoneWithoutAHitTagIgnoresTheEnemysArrow) {
+    setup.health[0].Value = 100;
+    Player& player = Place(0);
+    engine::Transform* zone = player.transform().Find("PlayerHead");
+    zone->gameObject().SetTag("Untagged");
+    Frames(1);
+
+    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
+    arrow.SetTag("EnemyArrow");
+    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
+    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
+    auto& body = arrow.AddComponent<engine::RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({20, 0, 0});
+    arrow.AddComponent<Arrow>().ArrowDamage = 10;
+    Seconds(0.5f);
+
+    EXPECT_EQ(player.Health(), 100);
+}
+
+TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyclePerArcher) {
+    setup.jump = true;
+    Player& first = Place(0, {0, 0, 0});
+    Player& second = Place(0, {-3.5f, 0, 0});
+    Frames(1);
+
+    BusSystem::CallNewLevelStart();
+    float highest = 0;
+    bool risingAgain = false;
+    float previous = 0;
+    for (int frame = 0; frame < 110; ++frame) {  // 1.83 s: cycles of 0.5 s start at 0, 0.5, 1 and 1.5 s
+        scene->Step(kFrame);
+        const float y = first.transform().localPosition().y;
+        highest = std::max(highest, y);
+        EXPECT_LE(y, 0.5f + 1e-4f);
+        EXPECT_GE(y, -1e-4f);
+        if (frame > 40 && y > previous && previous < 0.1f) risingAgain = true;
+        previous = y;
+    }
+
+    EXPECT_NEAR(highest, 0.5f, 0.02f);
+    EXPECT_TRUE(risingAgain) << "the bob starts over after the way down";
+    EXPECT_EQ(log->trampolineFlexes, 8) << "two archers, four cycles begun each";
+    EXPECT_NEAR(second.transform().localPosition().y, first.transform().localPosition().y, 1e-5f);
+    EXPECT_EQ(first.transform().localPosition().x, 0.0f) << "only the height moves";
+}
+
+TEST_F(PlayerTest, ArcherThatDoesNotJumpStaysStillButStillGoesIdle) {
+    Player& player = Place(0);
+    Frames(1);
+
+    BusSystem::CallNewLevelStart();
+    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::IDLE);
+    Seconds(1);
+
+    EXPECT_EQ(player.transform().localPosition().y, 0.0f);
+    EXPECT_EQ(log->trampolineFlexes, 0);
+    EXPECT_FALSE(player.UpDownMovementSequence().IsActive());
+}
+
+TEST_F(PlayerTest, LevelDoneStopsBobbingAndStandsTheDeadUpAgain) {
+    setup.jump = true;
+    Player& alive = Place(0, {0, 0, 0});
+    Player& dead = Place(0, {-3.5f, 0, 0});
+    BusSystem::CallNewLevelStart();
+    Seconds(0.3f);
+    dead.ColliderDetection(PlayerColliderType::Body, 100);
+    ASSERT_TRUE(IsRagdoll(dead));
+
+    BusSystem::CallLevelDone(true);
+
+    EXPECT_FALSE(alive.UpDownMovementSequence().IsActive());
+    EXPECT_TRUE(IsAnimated(dead));
+    const float y = alive.transform().localPosition().y;
+    const int flexes = log->trampolineFlexes;
+    Seconds(1);
+    EXPECT_EQ(alive.transform().localPosition().y, y);
+    EXPECT_EQ(log->trampolineFlexes, flexes);
+}
+
+TEST_F(PlayerTest, DeathStopsThatArchersBobbingOnly) {
+    setup.jump = true;
+    Player& alive = Place(0, {0, 0, 0});
+    Player& dead = Place(0, {-3.5f, 0, 0});
+    BusSystem::CallNewLevelStart();
+    Seconds(0.1f);
+
+    dead.ColliderDetection(PlayerColliderType::Body, 100);
+
+    EXPECT_FALSE(dead.UpDownMovementSequence().IsActive());
+    EXPECT_TRUE(alive.UpDownMovementSequence().IsActive());
+}
+
+TEST_F(PlayerTest, AmountChangeReportsEveryActiveArchersTrampoline) {
+    Place(0, {-3.5f, 0, 2});
+    Place(0, {0, 0, -2});
+
+    BusSystem::CallPlayerAmountChange();
+
+    ASSERT_EQ(log->positions.size(), 2u);
+    EXPECT_EQ(log->positions[0], glm::vec3(-3.5f, 0, 2));
+    EXPECT_EQ(log->positions[1], glm::vec3(0, 0, -2));
+}
+
+}  // namespace
