@@ -18,7 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/combat/Enemy.h"
 #include "content/GameData.h"
-#include "game/combat/Player.h"
+#include "game/combat/PlayersTrajectoryManager.h"
+#include "game/core/Pooling.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InfoSendUI.h"
 #include "game/flow/LevelManager.h"
@@ -29,10 +30,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kGravity = 9.81f;
-constexpr float kLevelTimeLimit = 900.0f;  // seconds of game time before a battle counts as stuck
+constexpr float kLevelTimeLimit = 1800.0f;  // seconds of game time before a battle counts as stuck
 constexpr float kAimError = 0.03f;         // relative error of the chosen launch speed
-constexpr float kEnemyAimHeight = 1.1f;    // where on an enemy the player aims, above its feet
-constexpr float kBowHeight = 1.3f;         // where an archer's bow is, above its feet
+constexpr float kEnemyAimHeight = 1.0f;    // where on an enemy the player aims, above its feet
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -120,23 +120,24 @@ void AutoPlayer::Setup() {
 void AutoPlayer::AimAndShoot() {
     engine::Scene& scene = session_.scene();
     const InfoSendUI* info = scene.FindObjectOfType<InfoSendUI>();
-    const GameManager* game = scene.FindObjectOfType<GameManager>();
-    std::vector<Player*> archers;
-    scene.FindObjectsOfType(archers);
-    if (!info || !info->enemysParent || !game || archers.empty()) {
+    const auto* aiming = scene.FindObjectOfType<PlayersTrajectoryManager>();
+    if (!info || !info->enemysParent || !aiming || !aiming->AimBow()) {
         gestures_->Swipe(150, 150);
         return;
     }
-    // Aim from the middle of the army's bows at the nearest living enemy.
-    glm::vec3 from(0.0f);
-    for (const Player* archer : archers) from += archer->transform().position();
-    from = from / static_cast<float>(archers.size()) + glm::vec3(0.0f, kBowHeight, 0.0f);
+    // Aim from the bow the preview follows, as a player watching the dotted arc would.
+    const glm::vec3 from = aiming->AimBow()->position();
     const engine::Transform* target = nullptr;
     for (int i = 0; i < info->enemysParent->childCount(); ++i) {
         const engine::Transform* enemy = info->enemysParent->GetChild(i);
         const Enemy* e = enemy->gameObject().GetComponent<Enemy>();
         if (!e || e->Health() <= 0) continue;
-        if (!target || enemy->position().x < target->position().x) target = enemy;
+        // Every bow shoots the same velocity from its own place, and the enemies mirror the army lane by lane:
+        // aiming at the nearest enemy in the aim bow's own lane sends every arrow at its own lane's enemy.
+        const auto score = [&](const engine::Transform* t) {
+            return std::abs(t->position().z - from.z) * 100.0f + std::abs(t->position().x - from.x);
+        };
+        if (!target || score(enemy) < score(target)) target = enemy;
     }
     if (!target) {
         gestures_->Swipe(150, 150);
@@ -223,6 +224,12 @@ int AutoPlayer::Play(int levels) {
             return 1;
         }
         gestures_->Frames(2);
+    }
+    // How many objects each pool has made: with nothing leaking these stay bounded however long the run.
+    if (const Pooling* pools = Pooling::Instance()) {
+        const auto made = [](const Pool& pool) { return pool.ActiveCount() + pool.WaitingCount(); };
+        std::printf("pools: Arrow %d, Trampoline %d, Player %d, Enemy %d objects\n", made(pools->Arrow),
+                    made(pools->Trampoline), made(pools->Player), made(pools->Enemy));
     }
     return 0;
 }

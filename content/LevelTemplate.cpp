@@ -4,8 +4,10 @@
 #include "content/LevelRefs.h"
 #include "content/level/BattleBuilder.h"
 #include "content/level/CameraRigBuilder.h"
+#include "content/level/GroundBuilder.h"
 #include "content/level/MergeSetupBuilder.h"
 #include "content/level/PlacementBuilder.h"
+#include "content/level/ThemeBuilder.h"
 #include "content/level/TutorialOverlayBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +37,8 @@ engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level,
         AddMergeSetup(scene, refs);
         AddTutorialOverlay(scene, refs);
         AddBattle(scene, refs);
+        AddGround(scene, refs);
+        AddTheme(scene, refs);
 
         auto& info = root.AddComponent<InfoSendUI>();
         info.playersParent = refs.playersParent;

@@ -2,6 +2,7 @@
 
 #include "content/GameData.h"
 #include "content/LevelTemplate.h"
+#include "content/PersistentLook.h"
 #include "content/PoolTemplates.h"
 #include "content/SharedData.h"
 #include "content/screens/ScreenBuilder.h"
@@ -75,7 +76,7 @@ void AddScreens(engine::Scene& scene, engine::Transform& root, const PersistentS
 
 // The engine camera that the brain places at the live virtual camera of the level; the level's components find
 // it as the main camera when they are created.
-void AddMainCamera(engine::Scene& scene, engine::Transform& root) {
+void AddMainCamera(engine::Scene& scene, engine::Transform& root, const LookObjects& look) {
     engine::GameObject& object = scene.CreateGameObject("Main Camera", &root);
     object.SetTag("MainCamera");
     auto& camera = object.AddComponent<engine::Camera>();
@@ -83,6 +84,7 @@ void AddMainCamera(engine::Scene& scene, engine::Transform& root) {
     camera.SetNearClipPlane(0.3f);
     camera.SetFarClipPlane(400.0f);
     object.AddComponent<engine::CameraBrain>();
+    AddMainCameraParts(object, look);
 }
 
 }  // namespace
@@ -93,13 +95,15 @@ engine::Template MakePersistentScene(const PersistentSceneRefs& refs) {
         engine::Transform& t = root.transform();
         // Creation order is subscription order: the game manager hears a level load before the level manager
         // replaces the level, and the save manager refreshes the coin label after the new level exists.
+        // The light and the water exist before the first level load, which the theming acts on.
+        const LookObjects look = AddLook(scene, t);
         AddGameManager(scene, t, *refs.shared);
         AddLevelManager(scene, t, *refs.data, *refs.shared);
         AddSaveManager(scene, t, *refs.shared);
         AddPooling(scene, t, *refs.data, *refs.shared);
         AddScreens(scene, t, refs);
         AddAudio(scene, t, refs);
-        AddMainCamera(scene, t);
+        AddMainCamera(scene, t, look);
         return root;
     };
 }

@@ -4,6 +4,7 @@
 
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
+#include "content/level/ThemeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/GameObject.h"
@@ -20,11 +21,11 @@ int GroundLayer(const LevelRefs& refs) {
 }
 
 engine::GameObject& GroundBox(engine::Scene& scene, const char* name, engine::Transform* parent, int layer,
-                              float topY, glm::vec3 size) {
+                              float topY, glm::vec3 size, float centerX = 0.0f) {
     engine::GameObject& box = scene.CreateGameObject(name, parent);
     box.SetTag("Ground");
     box.SetLayer(layer);
-    box.transform().SetPosition({0.0f, topY - size.y * 0.5f, 0.0f});
+    box.transform().SetPosition({centerX, topY - size.y * 0.5f, 0.0f});
     box.AddComponent<engine::BoxCollider>().SetSize(size);
     return box;
 }
@@ -36,4 +37,8 @@ void AddGround(engine::Scene& scene, const LevelRefs& refs) {
     engine::Transform* parent = refs.root ? &refs.root->transform() : nullptr;
     engine::GameObject& ground = GroundBox(scene, "Ground", parent, layer, GROUND_TOP_Y, GROUND_SIZE);
     GroundBox(scene, "KillPlane", &ground.transform(), layer, KILL_PLANE_TOP_Y, KILL_PLANE_SIZE);
+    // The enemy's field lies higher than the player's, on the far bank of the river: arrows stop on its grass.
+    const float bankFrom = ThemeLayout::RIVER_TO, bankTo = GROUND_SIZE.x * 0.5f;
+    GroundBox(scene, "EnemyBank", &ground.transform(), layer, ThemeLayout::ENEMY_FIELD_TOP,
+              {bankTo - bankFrom, 2.0f, GROUND_SIZE.z}, (bankFrom + bankTo) * 0.5f);
 }

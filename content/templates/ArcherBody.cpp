@@ -48,7 +48,14 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     engine::Material& skin = Mat::Skin();
 
     engine::Transform& hips = Part(scene, "Hips", root, {0, 0.95f, 0}, Mesh::Hips(), cloth).transform();
-    engine::Transform& spine = Part(scene, "Spine", hips, {0, 0.26f, 0}, Mesh::Spine(), cloth).transform();
+    // The bow bends the upper body by setting this pivot's world Euler angles to (0, 180, pitch) while the player
+    // aims. An archer faces +x (yaw 90), so the pivot rests at yaw 90 in the archer's frame, where (0, 180, 0) is
+    // its rest pose, and its roll tilts the chest up and down along the line of fire; the spine under it turns back.
+    engine::Transform& spineAim = scene.CreateGameObject("SpineAim", &hips).transform();
+    spineAim.SetLocalPosition({0, 0.26f, 0});
+    spineAim.SetLocalEulerAngles({0, 90, 0});
+    engine::Transform& spine = Part(scene, "Spine", spineAim, {0, 0, 0}, Mesh::Spine(), cloth).transform();
+    spine.SetLocalEulerAngles({0, -90, 0});
     engine::Transform& chest = Part(scene, "Chest", spine, {0, 0.32f, 0}, Mesh::Chest(), cloth).transform();
     engine::Transform& head = Part(scene, "Head", chest, {0, 0.34f, 0}, Mesh::Head(), skin).transform();
     engine::Transform& leftArm = Part(scene, "LeftArm", chest, {-0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
@@ -61,6 +68,7 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     ArcherGear gear;
     gear.hips = &hips;
     gear.spine = &spine;
+    gear.spineAim = &spineAim;
     gear.chest = &chest;
     gear.head = &head;
     gear.leftArm = &leftArm;
@@ -222,7 +230,10 @@ ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, c
 
     engine::GameObject& rig = scene.CreateGameObject("Rig", gear.chest);
     combat.bowHolder = &scene.CreateGameObject("BowHolder", &rig.transform());
-    combat.bowHolder->transform().SetPosition(gear.leftHand->position());
+    // The bow is held in front of the chest, on the archer's centre line: every arrow flies straight down its
+    // lane (the launch velocity has no sideways part), so a bow off to one side would shoot past the enemy.
+    const glm::vec3 hand = gear.leftHand->position();
+    combat.bowHolder->transform().SetPosition(glm::vec3(root.transform().position().x, hand.y, hand.z));
     combat.bowTrigger = &scene.CreateGameObject("BowTrigger", &combat.bowHolder->transform());
     combat.bowTrigger->SetTag("Bow");
     combat.bowTrigger->SetLayer(Layer(side.bowLayer));

@@ -28,6 +28,8 @@ struct ArcherGear {
     /// The body part transforms by name, for the parts that later hang hit zones and bones on them.
     engine::Transform* hips = nullptr;
     engine::Transform* spine = nullptr;
+    /// The pivot the player's bow turns with the aim (see BuildArcherBody).
+    engine::Transform* spineAim = nullptr;
     engine::Transform* chest = nullptr;
     engine::Transform* head = nullptr;
     engine::Transform* leftArm = nullptr;

@@ -68,7 +68,7 @@ engine::Template MakePlayerArcherTemplate(const GameData& data, SharedData& shar
         auto& bow = combat.bowHolder->AddComponent<PlayerBow>();
         bow.playerRank = &rank;
         bow.bowModel = &gear.leftHand->gameObject();  // the hand holds every bow: hiding it hides them all for spears
-        bow.playerSpineBone = gear.spine;
+        bow.playerSpineBone = gear.spineAim;
 
         root.AddComponent<CameraReferance>().healthBarCanvas = combat.canvas;
         combat.healthBarCanvas->AddComponent<LookAtCamera>();

@@ -167,8 +167,8 @@ TEST_F(TemplatesTest, PlayerArcherCarriesItsRankHealthBodyGearAndLabel) {
     EXPECT_TRUE(archer.CompareTag("Player"));
     const PlayerRank& rank = *archer.GetComponent<PlayerRank>();
     const Player& player = *archer.GetComponent<Player>();
-    EXPECT_NE(archer.transform().Find("Hips/Spine/Chest/Head"), nullptr);
-    engine::Transform* hand = archer.transform().Find("Hips/Spine/Chest/LeftArm/LeftHand");
+    EXPECT_NE(archer.transform().Find("Hips/SpineAim/Spine/Chest/Head"), nullptr);
+    engine::Transform* hand = archer.transform().Find("Hips/SpineAim/Spine/Chest/LeftArm/LeftHand");
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(Names(rank.bows), Numbered("Bow", 7));
     for (const engine::GameObject* bow : rank.bows) EXPECT_EQ(bow->transform().parent(), hand) << bow->name();
@@ -265,7 +265,7 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
         const char* path;
         const char* tag;
     };
-    for (const Zone& z : {Zone{"Hips/Spine/Chest/Head/HeadHitZone", "PlayerHead"}, Zone{"Hips/BodyHitZone", "PlayerBody"}}) {
+    for (const Zone& z : {Zone{"Hips/SpineAim/Spine/Chest/Head/HeadHitZone", "PlayerHead"}, Zone{"Hips/BodyHitZone", "PlayerBody"}}) {
         engine::Transform* zone = archer.transform().Find(z.path);
         ASSERT_NE(zone, nullptr) << z.path;
         EXPECT_TRUE(zone->gameObject().CompareTag(z.tag));
@@ -305,13 +305,25 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
     EXPECT_EQ(player.headshotText->color().a, 0.0f);
     ASSERT_NE(player.bloodParticle, nullptr);
     ASSERT_NE(player.playerAnimator, nullptr);
-    EXPECT_EQ(player.playerAnimator->head, archer.transform().Find("Hips/Spine/Chest/Head"));
+    EXPECT_EQ(player.playerAnimator->head, archer.transform().Find("Hips/SpineAim/Spine/Chest/Head"));
 
     const PlayerBow* bow = archer.GetComponentInChildren<PlayerBow>();
     ASSERT_NE(bow, nullptr);
     EXPECT_TRUE(bow->transform().IsChildOf(ragdoll.rig->transform())) << "a fallen archer's bow leaves the battle";
     EXPECT_EQ(bow->playerRank, archer.GetComponent<PlayerRank>());
-    EXPECT_EQ(bow->playerSpineBone, archer.transform().Find("Hips/Spine"));
+    EXPECT_EQ(bow->playerSpineBone, archer.transform().Find("Hips/SpineAim"));
+    {
+        // The aim bends the upper body along the line of fire: the bow stays in the archer's lane (arrows fly
+        // with no sideways velocity, so a bow swung aside shoots past the enemy it faces).
+        archer.transform().SetEulerAngles({0, 90, 0});
+        const float lane = archer.transform().position().z;
+        for (float pitch : {0.0f, 25.0f, 335.0f}) {
+            bow->playerSpineBone->SetEulerAngles({0, 180, pitch});
+            EXPECT_NEAR(bow->transform().position().z, lane, 0.05f) << "pitch " << pitch;
+            EXPECT_GT(bow->transform().forward().x, 0.8f) << "the bow points toward the enemy at pitch " << pitch;
+        }
+        bow->playerSpineBone->SetEulerAngles({0, 180, 0});
+    }
     ASSERT_NE(bow->bowModel, nullptr);
     for (const engine::GameObject* model : archer.GetComponent<PlayerRank>()->bows)
         EXPECT_TRUE(model->transform().IsChildOf(bow->bowModel->transform()));
@@ -331,7 +343,7 @@ TEST_F(TemplatesTest, EnemyArcherCarriesTheEnemysHitZonesAndBow) {
     engine::GameObject& enemy = TakeEnemy(0);
     const Enemy& archer = *enemy.GetComponent<Enemy>();
 
-    engine::Transform* head = enemy.transform().Find("Hips/Spine/Chest/Head/HeadHitZone");
+    engine::Transform* head = enemy.transform().Find("Hips/SpineAim/Spine/Chest/Head/HeadHitZone");
     engine::Transform* body = enemy.transform().Find("Hips/BodyHitZone");
     ASSERT_NE(head, nullptr);
     ASSERT_NE(body, nullptr);
@@ -376,7 +388,7 @@ TEST_F(ArcherInBattleTest, PlayersArrowInTheHeadCostsTheEnemyOneAndAHalfTimesIts
     Enemy& archer = *enemy.GetComponent<Enemy>();
     const int full = archer.Health();
     scene->Step(kFrame);
-    const glm::vec3 head = enemy.transform().Find("Hips/Spine/Chest/Head/HeadHitZone")->position();
+    const glm::vec3 head = enemy.transform().Find("Hips/SpineAim/Spine/Chest/Head/HeadHitZone")->position();
 
     engine::GameObject& arrow = scene->CreateGameObject("Arrow");
     arrow.SetTag("PlayerArrow");
