@@ -61,6 +61,10 @@ struct Battle {
 void BM_BattleFrame(benchmark::State& state) {
     engine::Log::SetDebugEnabled(false);
     Battle battle;
+    // Warm up through a whole exchange of volleys: the arrow pool grows and the event buffers reach their size.
+    battle.gestures->Frames(600);
+    battle.gestures->Swipe(180, 180);
+    battle.gestures->Frames(60);
     long frames = 0;
     const long before = allocations.load();
     for (auto _ : state) {

@@ -18,13 +18,20 @@ public:
     void SetColor(glm::vec4 color) { color_ = color; }
 
     /// Named vector property ("_CamPosition"); (0,0,0,0) when never set.
-    void SetVector(std::string_view property, glm::vec4 value) { vectors_[std::string(property)] = value; }
+    void SetVector(std::string_view property, glm::vec4 value) {
+        // Found without building a key first: properties set every frame must not allocate.
+        if (auto it = vectors_.find(property); it != vectors_.end()) it->second = value;
+        else vectors_.emplace(std::string(property), value);
+    }
     glm::vec4 GetVector(std::string_view property) const {
         auto it = vectors_.find(property);
         return it == vectors_.end() ? glm::vec4(0.0f) : it->second;
     }
     /// Named float property ("_OrthographicCamSize"); 0 when never set.
-    void SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
+    void SetFloat(std::string_view property, float value) {
+        if (auto it = floats_.find(property); it != floats_.end()) it->second = value;
+        else floats_.emplace(std::string(property), value);
+    }
     float GetFloat(std::string_view property) const {
         auto it = floats_.find(property);
         return it == floats_.end() ? 0.0f : it->second;

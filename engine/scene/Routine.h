@@ -1,10 +1,50 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace engine {
+
+/// Coroutine frames of timed routines, recycled: a frame freed goes on a free list of its size class and the next
+/// routine of that size takes it, so routines started every bounce of a battle do not touch the heap once warm.
+/// Main thread only, like the routines themselves.
+class RoutineFrames {
+public:
+    static void* Allocate(std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        if (cls < kClasses && free_[cls]) {
+            Block* block = free_[cls];
+            free_[cls] = block->next;
+            return block;
+        }
+        void* p = std::malloc(cls < kClasses ? (cls + 1) * kGranule : size);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    static void Release(void* p, std::size_t size) noexcept {
+        const std::size_t cls = ClassOf(size);
+        if (cls >= kClasses) {
+            std::free(p);
+            return;
+        }
+        Block* block = static_cast<Block*>(p);
+        block->next = free_[cls];
+        free_[cls] = block;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+    static inline Block* free_[kClasses] = {};
+};
 
 /// A timed routine: a C++20 coroutine owned by a component and run by its scene.
 ///
@@ -17,7 +57,8 @@ namespace engine {
 /// went to sleep. `NextFrame()` resumes in phase 6 of the next frame. A routine is ended (its frame destroyed) by
 /// StopRoutine/StopAllRoutines, by deactivating its object or an ancestor, and by destroying its component or
 /// object; disabling only the component does not end it. An exception escaping a routine ends it and is logged.
-/// The coroutine frame is the only allocation; a Routine that is never started destroys its frame unrun.
+/// The coroutine frame is the only allocation, and frames are recycled (RoutineFrames); a Routine that is never
+/// started destroys its frame unrun.
 class Routine {
 public:
     struct promise_type {
@@ -25,6 +66,9 @@ public:
         Wait wait = Wait::None;
         float seconds = 0.0f;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RoutineFrames::Release(p, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
