@@ -29,11 +29,12 @@ const TuningValues& TuningOf(const LevelRefs& refs) {
 
 /// A parent with `count` dots, all waiting where the aiming puts them away after a shot.
 engine::Transform& AddDottedLine(engine::Scene& scene, engine::Transform& parent, const char* name, int count,
-                                 engine::Material& material) {
+                                 engine::Material& material, float dotScale = 1.0f) {
     engine::Transform& line = scene.CreateGameObject(name, &parent).transform();
     for (int i = 0; i < count; ++i) {
         engine::GameObject& dot = scene.CreateGameObject(std::string(name) + "Dot" + std::to_string(i), &line);
         dot.transform().SetPosition(PlayersTrajectoryManager::HIDDEN_DOT_POSITION);
+        dot.transform().SetLocalScale(glm::vec3(dotScale));
         auto& renderer = dot.AddComponent<engine::MeshRenderer>();
         renderer.mesh = &BattleMeshes::AimDot();
         renderer.SetSharedMaterial(&material);
@@ -44,7 +45,7 @@ engine::Transform& AddDottedLine(engine::Scene& scene, engine::Transform& parent
 void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning& aim) {
     engine::Transform& live = AddDottedLine(scene, battle, "AimLine", aim.dotCount, BattleMeshes::AimDotLive());
     engine::Transform& lastShot =
-        AddDottedLine(scene, battle, "AimLineLastShoot", aim.dotCount, BattleMeshes::AimDotLastShot());
+        AddDottedLine(scene, battle, "AimLineLastShoot", aim.dotCount, BattleMeshes::AimDotLastShot(), 0.5f);
     engine::Transform& aimPoint = scene.CreateGameObject("AimPoint", &battle).transform();
     aimPoint.SetPosition({aim.aimPointX, 0.0f, 0.0f});
 

@@ -15,4 +15,11 @@ if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/setup.err"; then
 fi
 expect_status 0 "setup screenshot" setup
 "$CHECK" "$WORK/setup.png" || fail "the setup screenshot is blank or uniform"
-echo "screenshot smoke ok"
+
+
+# A battle frame: the camera introduction over, a volley in the air.
+printf 'tap StartButton\nwait 8.5\nswipe 150 150\nwait 0.8\nscreenshot %s\n' "$WORK/battle.png" |
+    "$BIN" --save-dir "$WORK/save-battle" --store Tutorial=1 --script - 2>"$WORK/battle.err" ||
+    fail "battle screenshot: $(cat "$WORK/battle.err")"
+"$CHECK" "$WORK/battle.png" || fail "the battle screenshot is blank or uniform"
+echo "battle screenshot ok"
