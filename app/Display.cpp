@@ -35,6 +35,8 @@ Display::~Display() {
 
 void Display::Draw(engine::Scene& scene) { renderer_->Render(scene); }
 
+const engine::RenderStats& Display::Stats() const { return renderer_->Stats(); }
+
 void Display::Present() { window_->SwapBuffers(); }
 
 bool Display::Screenshot(const std::string& path, std::string& error) { return renderer_->SaveScreenshot(path, error); }

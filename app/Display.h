@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+struct RenderStats;
 class Window;
 class Renderer;
 class Scene;
@@ -21,6 +22,8 @@ public:
     void Draw(engine::Scene& scene);
     /// Shows the drawn frame.
     void Present();
+    /// What the last frame cost to draw (draw calls, triangles).
+    const engine::RenderStats& Stats() const;
     /// Writes the last drawn frame as PNG. False with a message on failure.
     bool Screenshot(const std::string& path, std::string& error);
 
