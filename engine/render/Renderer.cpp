@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/EffectShapes.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -179,6 +180,7 @@ void Renderer::Render(Scene& scene) {
         ShapeBuilder builder(shapes_);
         for (Drawable* d : Drawable::allDrawables())
             if (d->drawableScene() == &scene) d->AppendShapes(*camera, builder);
+        effects_.Append(scene, *camera, builder);
         ui_.BuildWorldLayer(scene, *camera, font_.get(), shapes_);
         DrawShapes(viewProjection, true);
     }

@@ -9,6 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/Png.h"
+#include "engine/render/EffectShapes.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
@@ -113,6 +114,7 @@ private:
     std::vector<glm::vec3> deformedPositions_;
     std::vector<FlatVertex> flatVertices_;
     RenderStats stats_;
+    EffectShapes effects_;
     int frame_ = 0;
     int viewportWidth_ = 0, viewportHeight_ = 0;
 };
