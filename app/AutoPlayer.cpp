@@ -213,6 +213,10 @@ int AutoPlayer::Play(int levels) {
         }
         const bool won = Shown(screens.WinPanel);
         const double seconds = scene.time() - started;
+        if (onLevelEnd) {
+            gestures_->Frames(30);
+            onLevelEnd();
+        }
         WaitUntil([&] { return session_.screens().ButtonNamed("ContinueButton") &&
                                session_.screens().ButtonNamed("ContinueButton")->gameObject().activeInHierarchy(); },
                   5.0f);

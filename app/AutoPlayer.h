@@ -18,6 +18,8 @@ public:
 
     /// Plays `levels` levels, printing one line per level. Returns 0, or 1 when a level got stuck.
     int Play(int levels);
+    /// Called half a second into every level-end screen (a windowed run takes its screenshot there).
+    std::function<void()> onLevelEnd;
 
 private:
     void Setup();

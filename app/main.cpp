@@ -147,6 +147,15 @@ int main(int argc, char** argv) {
                     display->Present();
                 }
             }, cl.seed.value_or(1));
+            if (display && !cl.screenshot.empty()) {
+                // With --screenshot, the end screen of every level is written (the last one stays).
+                player.onLevelEnd = [&] {
+                    std::string error;
+                    display->Draw(session->scene());
+                    if (!display->Screenshot(cl.screenshot.string(), error))
+                        std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", cl.screenshot.c_str(), error.c_str());
+                };
+            }
             status = player.Play(cl.autoplay);
         } else {
             auto session = makeSession();
