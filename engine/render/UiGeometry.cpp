@@ -122,7 +122,18 @@ void UiGeometry::BuildScreenLayer(Scene& scene, const Font* font, std::vector<Sh
 void UiGeometry::EmitTextMesh(const TextMesh& label, const Camera& camera, const Font& font,
                               std::vector<ShapeVertex>& out) {
     const Transform& t = label.transform();
-    const glm::mat4 toWorld = label.faceCamera ? FacingCamera(t, camera) : t.localToWorldMatrix();
+    glm::mat4 toWorld = label.faceCamera ? FacingCamera(t, camera) : t.localToWorldMatrix();
+    // Never mirrored or upside down: a label seen from behind (a label turned toward the camera shows the camera
+    // its back) or from above its head is drawn turned half round, so it reads left to right, upright. Each turn
+    // flips two axes, which keeps the frame's handedness.
+    if (glm::dot(glm::vec3(toWorld[0]), camera.transform().right()) < 0.0f) {
+        toWorld[0] = -toWorld[0];
+        toWorld[2] = -toWorld[2];
+    }
+    if (glm::dot(glm::vec3(toWorld[1]), camera.transform().up()) < 0.0f) {
+        toWorld[1] = -toWorld[1];
+        toWorld[2] = -toWorld[2];
+    }
     const float scale = label.characterSize / font.capHeight();
     const TextBlock& block = layout_.Layout(font, label.text, scale, 0.0f, label.anchorX);
     // The middle of the capital letters of the first line sits on the object's origin.
