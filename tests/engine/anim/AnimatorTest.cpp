@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/scene/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -134,7 +134,7 @@ TEST_F(AnimatorTest, WarmFramesAllocateNothing) {
     Frames(2);
     std::int64_t allocations = 0;
     {
-        enginetest::AllocationScope scope;
+        test::AllocationScope scope;
         animator->SetTrigger(engine::Animator::TAKE_DAMAGE);
         for (int i = 0; i < 60; ++i) scene.Step(kFrame);
         allocations = scope.Count();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
@@ -97,7 +97,7 @@ TEST_F(ParticleSystemTest, PlayingAndSimulatingAllocateNothingAndLeaveTheGamesRa
     engine::Random::Seed(5);
     std::int64_t allocations = 0;
     {
-        enginetest::AllocationScope scope;
+        test::AllocationScope scope;
         particles->Play();
         for (int i = 0; i < 40; ++i) scene.Step(kFrame);
         particles->Play();

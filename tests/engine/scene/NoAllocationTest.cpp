@@ -1,97 +1,13 @@
-// A warm frame allocates nothing (design.md §7). This file also holds engine_tests' one replacement of the global
-// operator new/delete, behind enginetest::AllocationScope (AllocationCounter.h).
+// A warm frame allocates nothing: the frame budget allows no heap allocation once a battle runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
-#include "engine/scene/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-
-namespace {
-
-// Constant-initialised thread-locals: safe from operator new at any time, static initialisation included.
-thread_local bool tCounting = false;
-thread_local std::int64_t tAllocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (size == 0) size = 1;
-    for (;;) {
-        if (void* p = std::malloc(size)) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (tCounting) ++tAllocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    std::size_t rounded = (size + align - 1) / align * align;  // aligned_alloc wants a multiple of the alignment
-    if (rounded == 0) rounded = align;
-    for (;;) {
-        if (void* p = std::aligned_alloc(align, rounded)) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-}  // namespace
-
-namespace enginetest {
-AllocationScope::AllocationScope() : start_(tAllocations), wasCounting_(tCounting) { tCounting = true; }
-AllocationScope::~AllocationScope() { tCounting = wasCounting_; }
-std::int64_t AllocationScope::Count() const { return tAllocations - start_; }
-}  // namespace enginetest
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try {
-        return AllocateAligned(size, a);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try {
-        return AllocateAligned(size, a);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -159,7 +75,7 @@ TEST(NoAllocation, WarmFramesWithUpdatesRoutinesSystemsAndPoolTogglingAllocateNo
 
     std::int64_t allocations = 0;
     {
-        enginetest::AllocationScope scope;
+        test::AllocationScope scope;
         for (int i = 0; i < 100; ++i) scene.Step(1.0f / 60.0f);
         allocations = scope.Count();
     }
@@ -172,9 +88,9 @@ TEST(NoAllocation, WarmFramesWithUpdatesRoutinesSystemsAndPoolTogglingAllocateNo
 TEST(NoAllocation, CounterSeesAnAllocation) {
     std::int64_t n = 0;
     {
-        enginetest::AllocationScope scope;
-        auto* p = new int(3);
-        delete p;
+        test::AllocationScope scope;
+        void* p = ::operator new(sizeof(int));  // called by name: the compiler may not drop it
+        ::operator delete(p);
         n = scope.Count();
     }
     EXPECT_EQ(n, 1) << "the counting itself works, so the test above can fail";

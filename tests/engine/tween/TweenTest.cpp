@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
@@ -693,7 +693,7 @@ TEST_F(TweenTest, RunningTweens_AllocatePerFrame) {
     Frames(5);  // warm
     std::int64_t allocations = 0;
     {
-        enginetest::AllocationScope scope;
+        test::AllocationScope scope;
         for (int i = 0; i < 120; ++i) scene.Step(kFrame);
         allocations = scope.Count();
     }

@@ -15,7 +15,7 @@
 #include "game/combat/PlayersTrajectoryManager.h"
 #include "game/flow/BattleTestSupport.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

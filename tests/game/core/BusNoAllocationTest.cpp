@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "game/core/BusSystem.h"
 #include "game/core/BusTestSupport.h"
 

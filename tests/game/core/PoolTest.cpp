@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
-#include "game/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "game/core/BusTestSupport.h"
 #include "game/core/Pool.h"
 #include "game/core/Pooling.h"

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// The game_tests binary replaces the global operator new and delete once, in AllocationCounter.cpp, so any game test
-// can count heap allocations. Do not replace them anywhere else in tests/game: a second replacement is a link error.
+// Every test binary replaces the global operator new and delete once, in AllocationCounter.cpp beside this file, so
+// any test can count heap allocations. Do not replace them anywhere else in tests/: a second replacement is a link
+// error.
 
 namespace test {
 

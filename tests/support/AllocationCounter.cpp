@@ -1,4 +1,4 @@
-#include "game/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
