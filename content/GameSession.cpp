@@ -27,6 +27,9 @@ GameSession::GameSession(const GameData& data, const SessionConfig& config) : da
     engine::Analytics::SetSink(std::make_shared<engine::JsonLinesAnalyticsSink>(
         config_.saveDir / engine::JsonLinesAnalyticsSink::kFileName));
 
+    // The settings restore the volume before their first frame, but the setup music starts in that same first
+    // frame; a muted game must not blip while the mixer already runs, so the stored choice applies from the start.
+    engine::Audio::SetVolume(store_->GetInt("soundOptions", 1) == 1 ? 1.0f : 0.0f);
     shared_ = std::make_unique<SharedData>();
     effectClips_ = Sounds::MakeEffects();
     musicClips_ = Sounds::MakeMusic();
