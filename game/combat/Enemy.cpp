@@ -1,5 +1,7 @@
 #include "game/combat/Enemy.h"
 
+#include "game/combat/ArcherHealth.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,19 +20,6 @@
 #include "game/core/Pooling.h"
 #include "game/setup/EnemyRank.h"
 
-namespace {
-
-constexpr float HEALTH_BAR_SECONDS = 0.5f;
-constexpr float HEADSHOT_FADE_DELAY = 0.75f;
-constexpr float HEADSHOT_FADE_SECONDS = 2.25f;
-constexpr float RETURN_TO_POOL_SECONDS = 2.2f;
-
-/// One and a half times the damage, in single precision, rounded to the nearest integer with halves to even
-/// (15 → 22, 25 → 38) under the default rounding mode.
-int HeadDamage(int damage) { return static_cast<int>(std::nearbyint(static_cast<float>(damage) * 1.5f)); }
-
-}  // namespace
-
 void Enemy::OnEnable() {
     BusSystem::OnNewLevelStart.Add(this, &Enemy::LevelStart);
     BusSystem::OnLevelDone.Add(this, &Enemy::LevelDone);
@@ -39,9 +28,7 @@ void Enemy::OnEnable() {
     const IntVariable* health = rank < rankHealth.size() ? rankHealth[rank] : nullptr;
     enemyMaxHealth = health ? health->Value : 0;
     enemyHealth = enemyMaxHealth;
-    if (healthBar) healthBar->SetFillAmount(1.0f);
-    if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(true);
-    if (headshotText) headshotText->SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    ArcherHealth::ResetDisplay(healthBar, healthBarCanvasGameObject, headshotText);
 }
 
 void Enemy::OnDisable() {
@@ -53,12 +40,8 @@ void Enemy::OnDisable() {
 
 void Enemy::ColliderDetection(EnemyColliderType kind, int damageAmount) {
     if (kind == EnemyColliderType::Head) {
-        DecreaseEnemyHealth(HeadDamage(damageAmount));
-        if (headshotText) {
-            headshotText->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-            engine::TweenFade(engine::TweenManager::Of(scene()), *headshotText, 0.0f, HEADSHOT_FADE_SECONDS)
-                .SetDelay(HEADSHOT_FADE_DELAY);
-        }
+        DecreaseEnemyHealth(ArcherHealth::HeadDamage(damageAmount));
+        ArcherHealth::FlashHeadshot(scene(), headshotText);
     } else {
         DecreaseEnemyHealth(damageAmount);
     }
@@ -68,12 +51,7 @@ void Enemy::ColliderDetection(EnemyColliderType kind, int damageAmount) {
 
 void Enemy::DecreaseEnemyHealth(int damage) {
     enemyHealth -= damage;
-    if (healthBar) {
-        // An archer without a health entry has no maximum: its bar reads empty rather than dividing by zero.
-        const float share = enemyMaxHealth > 0 ? static_cast<float>(enemyHealth) / static_cast<float>(enemyMaxHealth) : 0.0f;
-        engine::TweenFillAmount(engine::TweenManager::Of(scene()), *healthBar, std::clamp(share, 0.0f, 1.0f),
-                                HEALTH_BAR_SECONDS);
-    }
+    ArcherHealth::ShowHealth(scene(), healthBar, enemyHealth, enemyMaxHealth);
     if (enemyHealth > 0) return;
 
     if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(false);
@@ -84,7 +62,7 @@ void Enemy::DecreaseEnemyHealth(int damage) {
 }
 
 engine::Routine Enemy::PutPoolPlayer() {
-    co_await engine::WaitForSeconds(RETURN_TO_POOL_SECONDS);
+    co_await engine::WaitForSeconds(ArcherHealth::RETURN_TO_POOL_SECONDS);
     // Returning deactivates the archer, which ends any later death's routine still waiting: counted once.
     if (Pooling* pools = Pooling::Instance()) pools->Enemy.PutItem(gameObject());
     BusSystem::CallEnemyAmountChange();

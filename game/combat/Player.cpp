@@ -1,5 +1,7 @@
 #include "game/combat/Player.h"
 
+#include "game/combat/ArcherHealth.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,19 +20,6 @@
 #include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
 
-namespace {
-
-constexpr float HEALTH_BAR_SECONDS = 0.5f;
-constexpr float HEADSHOT_FADE_DELAY = 0.75f;
-constexpr float HEADSHOT_FADE_SECONDS = 2.25f;
-constexpr float RETURN_TO_POOL_SECONDS = 2.2f;
-
-/// One and a half times the damage, in single precision, rounded to the nearest integer with halves to even
-/// (15 → 22, 25 → 38) under the default rounding mode.
-int HeadDamage(int damage) { return static_cast<int>(std::nearbyint(static_cast<float>(damage) * 1.5f)); }
-
-}  // namespace
-
 void Player::OnEnable() {
     BusSystem::OnNewLevelStart.Add(this, &Player::LevelStart);
     BusSystem::OnLevelDone.Add(this, &Player::LevelDone);
@@ -40,9 +29,7 @@ void Player::OnEnable() {
     const IntVariable* health = rank < rankHealth.size() ? rankHealth[rank] : nullptr;
     playerMaxHealth = health ? health->Value : 0;
     playerHealth = playerMaxHealth;
-    if (healthBar) healthBar->SetFillAmount(1.0f);
-    if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(true);
-    if (headshotText) headshotText->SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    ArcherHealth::ResetDisplay(healthBar, healthBarCanvasGameObject, headshotText);
 }
 
 void Player::OnDisable() {
@@ -57,12 +44,8 @@ void Player::OnDisable() {
 
 void Player::ColliderDetection(PlayerColliderType kind, int damageAmount) {
     if (kind == PlayerColliderType::Head) {
-        DecreasePlayerHealth(HeadDamage(damageAmount));
-        if (headshotText) {
-            headshotText->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-            engine::TweenFade(engine::TweenManager::Of(scene()), *headshotText, 0.0f, HEADSHOT_FADE_SECONDS)
-                .SetDelay(HEADSHOT_FADE_DELAY);
-        }
+        DecreasePlayerHealth(ArcherHealth::HeadDamage(damageAmount));
+        ArcherHealth::FlashHeadshot(scene(), headshotText);
     } else {
         DecreasePlayerHealth(damageAmount);
     }
@@ -72,12 +55,7 @@ void Player::ColliderDetection(PlayerColliderType kind, int damageAmount) {
 
 void Player::DecreasePlayerHealth(int damage) {
     playerHealth -= damage;
-    if (healthBar) {
-        // An archer without a health entry has no maximum: its bar reads empty rather than dividing by zero.
-        const float share = playerMaxHealth > 0 ? static_cast<float>(playerHealth) / static_cast<float>(playerMaxHealth) : 0.0f;
-        engine::TweenFillAmount(engine::TweenManager::Of(scene()), *healthBar, std::clamp(share, 0.0f, 1.0f),
-                                HEALTH_BAR_SECONDS);
-    }
+    ArcherHealth::ShowHealth(scene(), healthBar, playerHealth, playerMaxHealth);
     if (playerHealth > 0) return;
 
     if (healthBarCanvasGameObject) healthBarCanvasGameObject->SetActive(false);
@@ -88,7 +66,7 @@ void Player::DecreasePlayerHealth(int damage) {
 }
 
 engine::Routine Player::PutPoolPlayer() {
-    co_await engine::WaitForSeconds(RETURN_TO_POOL_SECONDS);
+    co_await engine::WaitForSeconds(ArcherHealth::RETURN_TO_POOL_SECONDS);
     // Returning deactivates the archer, which ends any later death's routine still waiting: counted once.
     if (Pooling* pools = Pooling::Instance()) pools->Player.PutItem(gameObject());
     BusSystem::CallPlayerAmountChange();
