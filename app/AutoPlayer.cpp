@@ -191,6 +191,14 @@ bool AutoPlayer::Battle() {
 }
 
 int AutoPlayer::Play(int levels) {
+    const int status = PlayLevels(levels);
+    // A person stops playing by leaving the app, which saves the coins and the army; so does the built-in player,
+    // whether its levels all ended or one got stuck.
+    session_.Quit();
+    return status;
+}
+
+int AutoPlayer::PlayLevels(int levels) {
     engine::Scene& scene = session_.scene();
     const ScreenObjects& screens = session_.screens();
     gestures_->Frames(1);

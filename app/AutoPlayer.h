@@ -16,12 +16,15 @@ public:
     AutoPlayer(GameSession& session, std::function<void()> frame, std::uint32_t seed);
     ~AutoPlayer();
 
-    /// Plays `levels` levels, printing one line per level. Returns 0, or 1 when a level got stuck.
+    /// Plays `levels` levels, printing one line per level, then quits the app the way a person does (the quit
+    /// notification, which saves). Returns 0, or 1 when a level got stuck.
     int Play(int levels);
     /// Called half a second into every level-end screen (a windowed run takes its screenshot there).
     std::function<void()> onLevelEnd;
 
 private:
+    /// The levels themselves; Play adds the quit.
+    int PlayLevels(int levels);
     void Setup();
     bool MergeOnce();
     bool BuyOnce();

@@ -71,6 +71,7 @@ struct Inspection {
     std::string reason;
     sqlite3* db = nullptr;  // open for Ours and Empty; the caller owns it
     std::map<std::string, int, std::less<>> values;
+    std::vector<std::pair<std::string, std::string>> ignored;  // key, and what it held instead of a 32-bit integer
 };
 
 Inspection Fail(sqlite3* db, int rc, std::string reason) {
@@ -81,6 +82,35 @@ Inspection Fail(sqlite3* db, int rc, std::string reason) {
     r.reason = std::move(reason);
     sqlite3_close_v2(db);
     return r;
+}
+
+// Whether files can be created in the folder of `file`, asked of the OS layer SQLite itself writes through.
+bool FolderWritable(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    int writable = 0;
+    if (!vfs || vfs->xAccess(vfs, folder.c_str(), SQLITE_ACCESS_READWRITE, &writable) != SQLITE_OK) return false;
+    return writable != 0;
+}
+
+// What a row held instead of a 32-bit integer, for the warning; empty when it is one.
+std::string NotAnInt(sqlite3_stmt* rows, int column) {
+    switch (sqlite3_column_type(rows, column)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t value = sqlite3_column_int64(rows, column);
+            if (value >= INT_MIN && value <= INT_MAX) return {};
+            return std::to_string(value) + ", beyond 32 bits";
+        }
+        case SQLITE_FLOAT: return "the number " + std::to_string(sqlite3_column_double(rows, column));
+        case SQLITE_NULL: return "nothing";
+        case SQLITE_BLOB: return "binary data";
+        default: {
+            const unsigned char* text = sqlite3_column_text(rows, column);
+            std::string shown = text ? reinterpret_cast<const char*>(text) : "";
+            if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+            return "the text \"" + shown + "\"";
+        }
+    }
 }
 
 Inspection Inspect(const fs::path& file) {
@@ -114,7 +144,9 @@ Inspection Inspect(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot be opened (" + Message(db, rc) + ")");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    // A writable file in a folder that is not (a read-only mount, a locked-down folder) cannot take the journal a
+    // commit needs: it is as read-only as the file itself would be.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1 || !FolderWritable(file);
 
     // The first read looks at the header: garbage fails here with SQLITE_NOTADB, damage with SQLITE_CORRUPT.
     {
@@ -175,8 +207,12 @@ Inspection Inspect(const fs::path& file) {
         while (rc == SQLITE_OK && (rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
             rc = SQLITE_OK;
             const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
-            const std::int64_t value = std::clamp<std::int64_t>(sqlite3_column_int64(rows.stmt, 1), INT_MIN, INT_MAX);
-            if (key) r.values[reinterpret_cast<const char*>(key)] = static_cast<int>(value);
+            if (!key) continue;
+            std::string held = NotAnInt(rows.stmt, 1);
+            if (held.empty())
+                r.values[reinterpret_cast<const char*>(key)] = static_cast<int>(sqlite3_column_int64(rows.stmt, 1));
+            else
+                r.ignored.emplace_back(reinterpret_cast<const char*>(key), std::move(held));
         }
         if (rc != SQLITE_OK && rc != SQLITE_DONE) return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
     }
@@ -228,9 +264,31 @@ bool FileIdentity(const fs::path& file, unsigned long long& device, unsigned lon
 
 void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Open(); }
+KeyValueStore::KeyValueStore(std::filesystem::path file, Reporting reporting)
+    : file_(std::move(file)), reporting_(reporting) {
+    Open();
+    if (db_ || reporting_ != Reporting::Log) return;
+    if (readOnly_) {
+        if (values_.empty())
+            Log::Warn("store: {}; progress will not be saved", problem_);
+        else
+            Log::Warn("store: {}; playing with the {} it holds, but progress will not be saved", problem_,
+                      values_.size() == 1 ? "1 value" : std::to_string(values_.size()) + " values");
+        toldReadOnly_ = true;
+    } else {
+        Log::Error("store: {}; progress is kept in memory only", problem_);
+    }
+}
 
 KeyValueStore::~KeyValueStore() = default;
+
+// The store cannot write: it goes on from memory, and `problem` says why (the caller reports it).
+void KeyValueStore::KeepInMemory(std::string problem, bool readOnly) {
+    db_.reset();
+    problem_ = std::move(problem);
+    readOnly_ = readOnly;
+    failing_ = true;
+}
 
 void KeyValueStore::Open() {
     db_.reset();
@@ -238,16 +296,17 @@ void KeyValueStore::Open() {
     const fs::path folder = file_.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
-        if (ec) {
-            Log::Error("store: cannot create the folder {} ({}); progress is kept in memory only", folder.string(),
-                          ec.message());
-            return;
-        }
+        if (ec) return KeepInMemory("cannot create the folder " + folder.string() + " (" + ec.message() + ")", false);
     }
 
     std::map<std::string, int, std::less<>> carried;
     if (Exists(file_)) {
         Inspection found = Inspect(file_);
+        for (const auto& [key, held] : found.ignored) {
+            if (!toldIgnored_.insert(key).second) continue;
+            Log::Warn("store: {}: {} holds {}, not a 32-bit integer; it reads as its default", file_.string(), key,
+                      held);
+        }
         switch (found.verdict) {
             case Verdict::Ours:
             case Verdict::Empty:
@@ -257,26 +316,36 @@ void KeyValueStore::Open() {
                 values_.merge(found.values);
                 return;
             case Verdict::Busy:
-                Log::Error("store: {} is locked by another process; progress is kept in memory only",
-                              file_.string());
-                return;
-            case Verdict::ReadOnly:
+                return KeepInMemory(file_.string() + " is locked by another process", false);
+            case Verdict::ReadOnly: {
                 // Keep the progress: read it, set the file aside, and write it all to a new file at the next save.
+                // Where nothing can be moved or created (a read-only folder or mount), play with what was read.
                 carried = std::move(found.values);
-                [[fallthrough]];
+                std::string error;
+                const std::optional<fs::path> aside =
+                    FolderWritable(file_) ? MoveAside(file_, error) : std::optional<fs::path>();
+                if (!aside) {
+                    for (auto& [key, value] : carried) values_.emplace(key, value);
+                    return KeepInMemory(file_.string() + " cannot be written" + (error.empty() ? "" : " (" + error + ")"),
+                                        true);
+                }
+                Log::Warn("store: {} {}; moved it aside to {} and keeping its values", file_.string(), found.reason,
+                          aside->string());
+                break;
+            }
             case Verdict::Bad: {
                 std::string error;
                 const std::optional<fs::path> aside = MoveAside(file_, error);
-                if (!aside) {
-                    Log::Error("store: {} {} and cannot be moved aside ({}); progress is kept in memory only",
-                                  file_.string(), found.reason, error);
-                    return;
-                }
-                Log::Warn("store: {} {}; moved it aside to {} and {}", file_.string(), found.reason,
-                             aside->string(), carried.empty() ? "starting from defaults" : "keeping its values");
+                if (!aside)
+                    return KeepInMemory(file_.string() + " " + found.reason + " and cannot be moved aside (" + error + ")",
+                                        false);
+                Log::Warn("store: {} {}; moved it aside to {} and starting from defaults", file_.string(),
+                          found.reason, aside->string());
                 break;
             }
         }
+    } else if (!FolderWritable(file_)) {
+        return KeepInMemory("the folder of " + file_.string() + " cannot be written", true);
     }
     if (!Connect(true)) return;
     for (auto& [key, value] : carried) {
@@ -306,9 +375,7 @@ bool KeyValueStore::Connect(bool createSchema) {
         }
     }
     if (rc != SQLITE_OK || !FileIdentity(file_, device_, inode_)) {
-        Log::Error("store: cannot create the store {} ({}); progress is kept in memory only", file_.string(),
-                      Message(db_.get(), rc));
-        db_.reset();
+        KeepInMemory("cannot create the store " + file_.string() + " (" + Message(db_.get(), rc) + ")", false);
         return false;
     }
     return true;
@@ -342,16 +409,22 @@ bool KeyValueStore::Save() {
         // The file went away (or never opened): every key we hold must go to whatever file we get now.
         if (db_) Log::Warn("store: {} was removed or replaced while open; writing every key anew", file_.string());
         Open();
-        if (!db_) {
-            Log::Error("store: could not save {} to {}; the values stay unsaved in memory",
-                          values_.size() == 1 ? "1 key" : std::to_string(values_.size()) + " keys", file_.string());
-            for (const auto& [key, value] : values_) dirty_.insert(key);
-            return false;
-        }
         for (const auto& [key, value] : values_) dirty_.insert(key);
+        if (!db_) return SaveFailed();
     }
-    if (dirty_.empty()) return true;
+    if (!dirty_.empty() && !Commit()) return SaveFailed();
+    dirty_.clear();
+    if (failing_ && reporting_ == Reporting::Log)
+        Log::Info("store: {} is written again; nothing unsaved is left", file_.string());
+    failing_ = false;
+    readOnly_ = false;
+    toldReadOnly_ = false;
+    problem_.clear();
+    return true;
+}
 
+// Writes every dirty key in one transaction; on failure rolls back and says why in `problem_`.
+bool KeyValueStore::Commit() {
     sqlite3* db = db_.get();
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
@@ -365,16 +438,27 @@ bool KeyValueStore::Save() {
         }
     }
     if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
-    if (rc != SQLITE_OK) {
-        const std::string message = Message(db, rc);
-        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-        Log::Error("store: could not save {} to {} ({}); the values stay unsaved in memory",
-                      dirty_.size() == 1 ? "1 key" : std::to_string(dirty_.size()) + " keys", file_.string(),
-                      message);
-        return false;
+    if (rc == SQLITE_OK) return true;
+    const std::string message = Message(db, rc);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    // The connection stays open: the next save tries the same file again.
+    const std::string keys = dirty_.size() == 1 ? "1 key" : std::to_string(dirty_.size()) + " keys";
+    problem_ = "could not save " + keys + " to " + file_.string() + " (" + message + ")";
+    readOnly_ = (rc & 0xff) == SQLITE_READONLY;
+    failing_ = true;
+    return false;
+}
+
+// A save that did not reach disk: said at every save moment, except that a read-only store says it only once.
+bool KeyValueStore::SaveFailed() {
+    if (reporting_ != Reporting::Log) return false;
+    if (readOnly_) {
+        if (!toldReadOnly_) Log::Warn("store: {}; progress will not be saved", problem_);
+        toldReadOnly_ = true;
+    } else {
+        Log::Error("store: {}; the unsaved values stay in memory and the next save tries again", problem_);
     }
-    dirty_.clear();
-    return true;
+    return false;
 }
 
 }  // namespace engine

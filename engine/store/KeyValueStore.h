@@ -21,14 +21,24 @@ namespace engine {
 ///
 /// A file that cannot be opened, is not an SQLite database, is damaged, or is some other program's database is
 /// moved aside to `<name>.corrupt` (then `.corrupt.1`, `.corrupt.2`, … so no earlier set-aside copy is ever
-/// overwritten), a warning names both paths, and the store starts empty. If even that is impossible (the folder
-/// cannot be created or written) the store still works from memory, logs an error, and every `Save` returns false.
+/// overwritten), a warning names both paths, and the store starts empty. A stored value that is not a 32-bit
+/// integer (edited to text, say) is left out with a warning naming its key, so it reads as its default.
+///
+/// When the store cannot write, it still works from memory and every `Save` returns false:
+/// - a good file that cannot be written (a read-only file that cannot be moved aside, a read-only folder or mount):
+///   its values are kept and played with, and one warning says that progress will not be saved;
+/// - anything else (a full disk, a folder that cannot be created, a lock held by another process): every failed
+///   `Save` logs one error, and the next `Save` tries again with every unsaved change.
+/// Either way a `Save` that works again writes everything that was pending, and says so.
 ///
 /// Main thread only.
 class KeyValueStore {
 public:
+    /// Who tells the user that the store cannot write: the store's own log lines, or the caller, from `Problem`.
+    enum class Reporting { Log, Caller };
+
     /// Opens the store at `file`, creating it and its folder when they do not exist.
-    explicit KeyValueStore(std::filesystem::path file);
+    explicit KeyValueStore(std::filesystem::path file, Reporting reporting = Reporting::Log);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -51,6 +61,10 @@ public:
     bool HasUnsavedChanges() const { return !dirty_.empty(); }
     /// False when the store could not open any file and lives in memory only (every `Save` fails).
     bool IsPersistent() const { return db_ != nullptr; }
+    /// True when the store holds a good file it cannot write (read-only file, folder or mount).
+    bool IsReadOnly() const { return readOnly_; }
+    /// Why the store cannot write now, naming the file and the cause; empty while it can.
+    const std::string& Problem() const { return problem_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -62,6 +76,9 @@ private:
     void Open();
     bool Connect(bool createSchema);
     bool EnsureSameFile();
+    bool Commit();
+    void KeepInMemory(std::string problem, bool readOnly);
+    bool SaveFailed();
 
     std::filesystem::path file_;
     Db db_;
@@ -70,6 +87,12 @@ private:
     unsigned long long inode_ = 0;
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
+    Reporting reporting_;
+    std::string problem_;
+    bool readOnly_ = false;
+    bool toldReadOnly_ = false;  // the read-only warning is given once, not at every save
+    bool failing_ = false;       // the last open or save failed; the next success says so
+    std::set<std::string, std::less<>> toldIgnored_;  // keys whose non-integer value was already warned about
 };
 
 }  // namespace engine

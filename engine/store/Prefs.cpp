@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -18,6 +20,14 @@ KeyValueStore* Prefs::Store() { return current; }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     return current ? current->GetInt(key, defaultValue) : defaultValue;
+}
+
+int Prefs::GetIntInRange(std::string_view key, int defaultValue, int min, int max) {
+    const int stored = GetInt(key, defaultValue);
+    const int value = std::clamp(stored, min, max);
+    if (value != stored)
+        Log::Warn("save store: {} = {} is outside {} to {}; using {}", key, stored, min, max, value);
+    return value;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {

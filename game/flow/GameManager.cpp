@@ -11,6 +11,8 @@
 #include "game/core/Constants.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
+#include "game/flow/SaveManager.h"
+#include "game/flow/SavedCounters.h"
 
 GameManager* GameManager::Instance() {
     if (GameManager* cached = instance.get()) return cached;
@@ -25,13 +27,25 @@ GameManager* GameManager::Instance() {
 void GameManager::Awake() { engine::Log::SetDebugEnabled(false); }
 
 void GameManager::OnEnable() {
-    CurrentLevel = engine::Prefs::GetInt(Constants::CURRENT_LEVEL, 0);
+    CurrentLevel = engine::Prefs::GetIntInRange(Constants::CURRENT_LEVEL, 0, saved::kLevel.min, saved::kLevel.max);
     Subscribe();
 }
 
-void GameManager::Start() { BusSystem::CallNewLevelLoad(); }
+void GameManager::Start() {
+    // Subscribed now, after every persistent component has subscribed when it was enabled: at a level end this
+    // handler runs after the screens have paid the reward, so the commit holds the coins too.
+    if (!savesLevelEnd) {
+        BusSystem::OnLevelDone.Add(this, &GameManager::SaveLevelEnd);
+        savesLevelEnd = true;
+    }
+    BusSystem::CallNewLevelLoad();
+}
 
-void GameManager::OnDestroy() { Unsubscribe(); }
+void GameManager::OnDestroy() {
+    Unsubscribe();
+    if (savesLevelEnd) BusSystem::OnLevelDone.Remove(this, &GameManager::SaveLevelEnd);
+    savesLevelEnd = false;
+}
 
 void GameManager::OnNewLevelLoad() { BusSystem::CallDefaultMusicChange(DefaultMusic::Merge); }
 
@@ -52,10 +66,9 @@ void GameManager::HandleLevelDone(bool isWin) {
     BusSystem::CallTurnTypeChange(TurnType::None);
 
     if (isWin) {
-        CurrentLevel += 1;
-        // Flushed at once: a won level must survive the app being killed right after.
+        // Flushed before this level end's raise is over (SaveLevelEnd): a won level survives a kill right after.
+        CurrentLevel = saved::Add(CurrentLevel, 1, saved::kLevel);
         engine::Prefs::SetInt(Constants::CURRENT_LEVEL, CurrentLevel);
-        engine::Prefs::Save();
     }
 
     const float score = Coin ? static_cast<float>(Coin->Value) : 0.0f;
@@ -67,8 +80,15 @@ void GameManager::AddCash(int value) {
         engine::Log::Error("GameManager has no coin balance; {} coins are not added", value);
         return;
     }
-    Coin->Value += value;
+    Coin->Value = saved::Add(Coin->Value, value, saved::kCoins);
     BusSystem::CallSetCoins();
+}
+
+void GameManager::SaveLevelEnd(bool) {
+    // The level counter, the reward just paid and the army bought before the battle reach disk together, in one
+    // commit: a kill at any moment after the end screen keeps all of them or, if the commit failed, none.
+    if (SaveManager* save = scene().FindObjectOfType<SaveManager>()) save->SavePlayerPref();
+    engine::Prefs::Save();
 }
 
 std::string GameManager::LevelName() const { return "Level" + std::to_string(CurrentLevel); }

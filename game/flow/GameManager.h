@@ -7,7 +7,8 @@
 struct IntVariable;
 
 /// The spine of the level cycle: holds the level counter, starts the very first load, ends a level (pools back,
-/// turns stopped, counter advanced and stored on a win, level report sent), pays coins, and reports level starts.
+/// turns stopped, counter advanced on a win, level report sent, then the counter, coins and army committed in one
+/// save), pays coins, and reports level starts. The counter and the coins saturate at their ranges' ends.
 /// One per game, in the persistent scene; reached from anywhere as `GameManager::Instance()`.
 class GameManager : public engine::Component {
 public:
@@ -22,9 +23,10 @@ public:
 
     /// Switches the game's debug log off.
     void Awake() override;
-    /// Reads the level counter from the store and subscribes the four handlers (once for the component's life).
+    /// Reads the level counter from the store (clamped to its range) and subscribes the four handlers (once for the
+    /// component's life).
     void OnEnable() override;
-    /// Raises the very first OnNewLevelLoad.
+    /// Subscribes the level-end save behind every persistent listener, then raises the very first OnNewLevelLoad.
     void Start() override;
     /// Leaves the bus, so that a torn-down scene or a restart leaves no listener behind.
     void OnDestroy() override;
@@ -33,11 +35,14 @@ public:
     void OnNewLevelLoad();
     /// Sends the level-started report and switches the music to the battle theme.
     void LevelStart();
-    /// Takes arrows, archers and trampolines back, stops the turns, advances and flushes the counter on a win,
+    /// Takes arrows, archers and trampolines back, stops the turns, advances and stores the counter on a win,
     /// and sends the level-finished report with the coin balance as score.
     void HandleLevelDone(bool isWin);
-    /// Adds `value` coins to the balance and raises OnSetCoins.
+    /// Adds `value` coins to the balance (held between 0 and the largest int) and raises OnSetCoins.
     void AddCash(int value);
+    /// The level end's save, heard after the reward is paid: writes the save manager's keys and commits them with
+    /// the level counter in one transaction.
+    void SaveLevelEnd(bool isWin);
 
     /// "Level" followed by the level counter: the level's name in the analytics reports.
     std::string LevelName() const;
@@ -48,4 +53,5 @@ private:
 
     static inline engine::Ref<GameManager> instance;
     bool subscribed = false;
+    bool savesLevelEnd = false;
 };

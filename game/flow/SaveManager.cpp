@@ -6,6 +6,7 @@
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
 #include "game/core/PlayerRanksData.h"
+#include "game/flow/SavedCounters.h"
 
 namespace {
 
@@ -19,8 +20,12 @@ constexpr const char* COIN = "Coin";
 
 std::string IndexedKey(const char* prefix, std::size_t index) { return prefix + std::to_string(index); }
 
-void Load(IntVariable* variable, const char* key, int defaultValue) {
-    if (variable) variable->Value = engine::Prefs::GetInt(key, defaultValue);
+int LoadInRange(const std::string& key, int defaultValue, saved::Range range) {
+    return engine::Prefs::GetIntInRange(key, defaultValue, range.min, range.max);
+}
+
+void Load(IntVariable* variable, const char* key, int defaultValue, saved::Range range) {
+    if (variable) variable->Value = LoadInRange(key, defaultValue, range);
 }
 
 void Store(const IntVariable* variable, const char* key) {
@@ -28,9 +33,9 @@ void Store(const IntVariable* variable, const char* key) {
 }
 
 // A rank table grown since the last save gets its new entries from the first-start formula.
-void LoadTable(std::vector<IntVariable*>& table, const char* prefix, int first, int step) {
+void LoadTable(std::vector<IntVariable*>& table, const char* prefix, int first, int step, saved::Range range) {
     for (std::size_t i = 0; i < table.size(); ++i)
-        Load(table[i], IndexedKey(prefix, i).c_str(), first + step * static_cast<int>(i));
+        Load(table[i], IndexedKey(prefix, i).c_str(), first + step * static_cast<int>(i), range);
 }
 
 void StoreTable(const std::vector<IntVariable*>& table, const char* prefix) {
@@ -62,14 +67,14 @@ void SaveManager::LoadPlayerPref() {
     if (RanksData) {
         std::vector<int>& ranks = RanksData->ranks;
         for (std::size_t i = 0; i < ranks.size(); ++i)
-            ranks[i] = engine::Prefs::GetInt(IndexedKey(PLAYER_RANK, i), i == 0 ? 2 : 0);
+            ranks[i] = LoadInRange(IndexedKey(PLAYER_RANK, i), i == 0 ? 2 : 0, saved::kArchersOfRank);
     }
-    LoadTable(HealthRank, HEALTH_RANK, 15, 5);
-    Load(TrampolineLevel, TRAMPOLINE_LEVEL, 1);
-    Load(ArcherLevel, ARCHER_LEVEL, 1);
-    Load(TrampolineAmount, TRAMPOLINE_AMOUNT, 3);
-    Load(Coin, COIN, 0);
-    LoadTable(ArrowDamages, ARROW_DAMAGE, 10, 5);
+    LoadTable(HealthRank, HEALTH_RANK, 15, 5, saved::kHealth);
+    Load(TrampolineLevel, TRAMPOLINE_LEVEL, 1, saved::kPurchaseLevel);
+    Load(ArcherLevel, ARCHER_LEVEL, 1, saved::kPurchaseLevel);
+    Load(TrampolineAmount, TRAMPOLINE_AMOUNT, 3, saved::kTrampolines);
+    Load(Coin, COIN, 0, saved::kCoins);
+    LoadTable(ArrowDamages, ARROW_DAMAGE, 10, 5, saved::kDamage);
 }
 
 void SaveManager::SavePlayerPref() {

@@ -8,7 +8,8 @@ struct PlayerRanksData;
 
 /// Keeps the player's progress in the save store: loads the army, the economy and the per-rank tables into the
 /// shared variables when it is created, and writes them back when the app is paused, loses focus or quits.
-/// A missing key gives its first-start default; stored values are taken as they are.
+/// A missing key gives its first-start default; a stored value outside its range (SavedCounters.h) is clamped into
+/// it with a warning naming the key, so an edited or damaged save cannot give negative prices or coins.
 class SaveManager : public engine::Component {
 public:
     /// The player's archers per rank ("PlayerRank{i}", default 2 archers of rank 1, none of the others).

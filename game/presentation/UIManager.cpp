@@ -15,6 +15,7 @@
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SavedCounters.h"
 #include "game/presentation/Coin.h"
 
 namespace {
@@ -213,8 +214,8 @@ void UIManager::BuyArcher() {
 
     // Raised first: the placement sees the counter and the balance as they were before the sale.
     BusSystem::CallBuyArcher();
-    ArcherLevel->Value += 1;
-    Coin->Value -= static_cast<int>(price);
+    ArcherLevel->Value = saved::Add(ArcherLevel->Value, 1, saved::kPurchaseLevel);
+    Coin->Value = saved::Add(Coin->Value, -price, saved::kCoins);
     BusSystem::CallSetCoins();
     BusSystem::CallSoundPlay(SoundEffects::Buy);
     SetLabel(ArcherCostText, BuyLabel(ArcherPrice(ArcherLevel->Value)));
@@ -230,8 +231,8 @@ void UIManager::BuyTrampoline() {
 
     // The placement adds the trampoline (and counts it) while this raise runs.
     BusSystem::CallBuyTrampoline();
-    TrampolineLevel->Value += 1;
-    Coin->Value -= static_cast<int>(price);
+    TrampolineLevel->Value = saved::Add(TrampolineLevel->Value, 1, saved::kPurchaseLevel);
+    Coin->Value = saved::Add(Coin->Value, -price, saved::kCoins);
     BusSystem::CallSetCoins();
     BusSystem::CallSoundPlay(SoundEffects::Buy);
     SetLabel(TrampolineCostText, BuyLabel(TrampolinePrice(TrampolineLevel->Value)));
@@ -252,5 +253,5 @@ void UIManager::WritePriceLabels() {
 
 void UIManager::WriteLevelNumber() {
     if (GameManager* game = GameManager::Instance())
-        SetLabel(LevelNumber, "Level " + std::to_string(game->CurrentLevel + 1));
+        SetLabel(LevelNumber, "Level " + std::to_string(static_cast<std::int64_t>(game->CurrentLevel) + 1));
 }

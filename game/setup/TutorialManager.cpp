@@ -1,11 +1,15 @@
 #include "game/setup/TutorialManager.h"
 
+#include <array>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BusSystem.h"
+#include "game/core/Pooling.h"
+#include "game/setup/PlayerRank.h"
 
 namespace {
 
@@ -18,6 +22,22 @@ constexpr float kHandSlideDuration = 1.0f;
 
 void Show(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+/// Whether two of the player's archers on the field share a rank, so a merge can be made now. Without pools there
+/// is no field to look at, and the hint behaves as on every first run.
+bool MergePossible() {
+    const Pooling* pools = Pooling::Instance();
+    if (!pools) return true;
+    std::array<int, RANK_COUNT> onField{};
+    bool pair = false;
+    pools->Player.ForEachActive([&](int, const engine::GameObject* archer) {
+        const PlayerRank* rank = archer && archer->activeSelf() ? archer->GetComponent<PlayerRank>() : nullptr;
+        if (!rank) return;
+        const auto index = static_cast<std::size_t>(rank->PlayerRankType);
+        if (index < onField.size() && ++onField[index] >= 2) pair = true;
+    });
+    return pair;
 }
 
 }  // namespace
@@ -33,8 +53,10 @@ void TutorialManager::OnEnable() {
     BusSystem::OnTurnOffMergeTutorial.Add(this, &TutorialManager::TurnOffMergeTutorial);
     BusSystem::OnPlayersTakeShoot.Add(this, &TutorialManager::PlayerShootArrow);
     Show(shootImage, false);
-    if (!tutorialPlayed) {
-        // A first run: the battle cannot start before the player has merged once.
+    if (!tutorialPlayed && MergePossible()) {
+        // A first run: the battle cannot start before the player has merged once. An army saved after its merge
+        // (a pause or quit before the first battle) has no pair left and nothing to buy one with: teaching the
+        // merge then would hide the start button for good, so the hint stays off and the battle can start.
         BusSystem::CallTurnOffStartButton();
     } else {
         TurnOffMergeTutorial();

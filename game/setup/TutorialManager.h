@@ -12,7 +12,8 @@ class RectTransform;
 }  // namespace engine
 
 /// The two gesture hints of the screen overlay. The merge hint (a hand that pulses and slides, over a text
-/// background) plays until the first merge, and on a first run keeps the start button hidden until then; the
+/// background) plays until the first merge, and on a first run keeps the start button hidden until then (only
+/// while two archers on the field share a rank: a battle can always be started when no merge is possible); the
 /// shoot hint shows 4 s after the battle starts and hides at the next shot. A battle start stores "Tutorial" = 1,
 /// so later runs skip the merge hint.
 class TutorialManager : public engine::Component {
@@ -33,7 +34,8 @@ public:
 
     /// Starts the hand animation and reads the stored "Tutorial" flag.
     void Awake() override;
-    /// Subscribes, hides the shoot hint, and either hides the start button (first run) or the merge hint.
+    /// Subscribes, hides the shoot hint, and either hides the start button (first run with a merge to make) or the
+    /// merge hint.
     void OnEnable() override;
     /// Leaves the bus.
     void OnDisable() override;

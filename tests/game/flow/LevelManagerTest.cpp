@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateChoice{"N3T3_Level3", 3, 3, 3, 0, 0}, TemplateChoice{"N3T3_Level4", 3, 3, 4, 1, 1},
         TemplateChoice{"N3T3_Level5", 3, 3, 5, 2, 2}, TemplateChoice{"N2T5_Level5", 2, 5, 5, 1, 1},
         TemplateChoice{"N2T5_Level6", 2, 5, 6, 0, 0},
-        // A stored counter below zero still lands inside the list.
-        TemplateChoice{"N10T0_LevelMinus1", 10, 0, -1, 9, 9}),
+        // A stored counter below zero is no level: it loads as the first one.
+        TemplateChoice{"N10T0_LevelMinus1", 10, 0, -1, 0, 0}),
     [](const ::testing::TestParamInfo<TemplateChoice>& info) { return std::string(info.param.name); });
 
 using LevelManagerTest = flowtest::PersistentSceneTest;

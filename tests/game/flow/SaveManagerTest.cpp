@@ -1,4 +1,5 @@
-// The save data: first-start defaults, what a stored value turns into, and when every key is written.
+// The save data: first-start defaults, what a stored value turns into (clamped into its range), and when every key
+// is written.
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "content/SharedData.h"
+#include "engine/store/CapturedLog.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/SaveManager.h"
 
@@ -58,30 +60,86 @@ TEST_F(SaveManagerTest, FreshInstallGetsFirstStartValuesAndShowsTheCoins) {
     EXPECT_EQ(log, (std::vector<std::string>{"SetCoins", "NewLevelLoad", "SetCoins"}));
 }
 
-TEST_F(SaveManagerTest, StoredValuesAreTakenAsTheyAreAndEntriesNeverStoredGetDefaults) {
-    // An older save that knew only five ranks, with values no shop would produce.
+TEST_F(SaveManagerTest, StoredValuesInRangeAreTakenAndEntriesNeverStoredGetDefaults) {
+    // An older save that knew only five ranks.
     for (int i = 0; i < 5; ++i) {
-        store->SetInt("PlayerRank" + std::to_string(i), i - 3);
+        store->SetInt("PlayerRank" + std::to_string(i), i);
         store->SetInt("HealthRank" + std::to_string(i), 1000 + i);
-        store->SetInt("ArrowDamage" + std::to_string(i), -i);
+        store->SetInt("ArrowDamage" + std::to_string(i), 1 + i);
     }
-    store->SetInt("Coin", -50);
-    store->SetInt("TrampolineAmount", 99);
-    store->SetInt("ArcherLevel", 0);
+    store->SetInt("Coin", 2147483647);
+    store->SetInt("TrampolineAmount", 15);
+    store->SetInt("ArcherLevel", 100'000'000);
+    CapturedLog warnings;
 
     BuildSaveManager();
 
     for (int i = 0; i < RANK_COUNT; ++i) {
         const bool stored = i < 5;
-        EXPECT_EQ(data.RanksData.ranks[i], stored ? i - 3 : 0) << "rank index " << i;
+        EXPECT_EQ(data.RanksData.ranks[i], stored ? i : 0) << "rank index " << i;
         EXPECT_EQ(data.HealthRank[i].Value, stored ? 1000 + i : 15 + 5 * i) << "health of rank index " << i;
-        EXPECT_EQ(data.ArrowDamages[i].Value, stored ? -i : 10 + 5 * i) << "damage of rank index " << i;
+        EXPECT_EQ(data.ArrowDamages[i].Value, stored ? 1 + i : 10 + 5 * i) << "damage of rank index " << i;
     }
-    EXPECT_EQ(data.Coin.Value, -50);
-    EXPECT_EQ(data.TrampolineAmount.Value, 99);
-    EXPECT_EQ(data.ArcherLevel.Value, 0);
+    EXPECT_EQ(data.Coin.Value, 2147483647);
+    EXPECT_EQ(data.TrampolineAmount.Value, 15);
+    EXPECT_EQ(data.ArcherLevel.Value, 100'000'000);
     EXPECT_EQ(data.TrampolineLevel.Value, 1);
+    EXPECT_EQ(warnings.Count("warning"), 0) << "values at the ends of their ranges are good values: " << warnings.text();
 }
+
+struct OutOfRange {
+    const char* key;
+    int stored;
+    int loaded;
+    std::function<int(const SharedData&)> read;
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.key << "=" << c.stored; }
+
+class OutOfRangeTest : public SaveManagerTest, public ::testing::WithParamInterface<OutOfRange> {};
+
+// Edited or damaged saves: a value no play can produce is moved to the nearest end of its range, so prices stay
+// positive, coins never start negative and no counter is one step from wrapping around.
+TEST_P(OutOfRangeTest, IsClampedIntoItsRangeWithOneWarningNamingTheKey) {
+    const OutOfRange& c = GetParam();
+    store->SetInt(c.key, c.stored);
+    CapturedLog warnings;
+
+    BuildSaveManager();
+
+    EXPECT_EQ(c.read(data), c.loaded);
+    EXPECT_EQ(warnings.Count("warning"), 1) << warnings.text();
+    EXPECT_NE(warnings.text().find(std::string(c.key) + " = " + std::to_string(c.stored)), std::string::npos)
+        << warnings.text();
+    EXPECT_EQ(store->GetInt(c.key, 0), c.stored) << "loading does not write: the next save stores the clamped value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedCounters, OutOfRangeTest,
+    ::testing::Values(
+        OutOfRange{"ArcherLevel", -100, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 0, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 2147483647, 100'000'000, [](const SharedData& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"TrampolineLevel", -100, 1, [](const SharedData& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"TrampolineLevel", 2147483647, 100'000'000,
+                   [](const SharedData& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"Coin", -5, 0, [](const SharedData& d) { return d.Coin.Value; }},
+        OutOfRange{"Coin", -2147483647 - 1, 0, [](const SharedData& d) { return d.Coin.Value; }},
+        OutOfRange{"TrampolineAmount", 0, 1, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"TrampolineAmount", 99, 15, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"PlayerRank0", -3, 0, [](const SharedData& d) { return d.RanksData.ranks[0]; }},
+        OutOfRange{"PlayerRank13", 1000, 15, [](const SharedData& d) { return d.RanksData.ranks[13]; }},
+        OutOfRange{"HealthRank2", 0, 1, [](const SharedData& d) { return d.HealthRank[2].Value; }},
+        OutOfRange{"HealthRank13", 2147483647, 1'000'000, [](const SharedData& d) { return d.HealthRank[13].Value; }},
+        OutOfRange{"ArrowDamage0", -7, 1, [](const SharedData& d) { return d.ArrowDamages[0].Value; }},
+        OutOfRange{"ArrowDamage5", 2147483647, 1'000'000,
+                   [](const SharedData& d) { return d.ArrowDamages[5].Value; }}),
+    [](const ::testing::TestParamInfo<OutOfRange>& info) {
+        std::string name = std::string(info.param.key) + (info.param.stored < 0 ? "_Minus" : "_") +
+                           std::to_string(info.param.stored < 0 ? -static_cast<long long>(info.param.stored)
+                                                                : info.param.stored);
+        return name;
+    });
 
 struct Notification {
     const char* name;
