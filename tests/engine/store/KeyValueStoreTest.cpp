@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/store/CapturedLog.h"
+#include "engine/store/FailingDisk.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -380,5 +381,149 @@ TEST_F(KeyValueStoreTest, ASaveCommitsAllChangedKeysInOneTransaction) {
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(changeCounter(), before + 1);
 }
+
+TEST_F(KeyValueStoreTest, FullDiskWarnsAtEverySaveAndTheFirstSaveWithRoomWritesEverythingPending) {
+    FailingDisk disk;
+    KeyValueStore store(file_);
+    store.SetInt("Coin", 1);
+    ASSERT_TRUE(store.Save());
+
+    disk.full = true;
+    store.SetInt("CurrentLevel", 5);  // a won level
+    {
+        CapturedLog log;
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(log.Count("error"), 1) << log.text();
+        EXPECT_NE(log.text().find(file_.string()), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("full"), std::string::npos) << log.text();
+    }
+    store.SetInt("Coin", 30);  // its reward, at the next save moment
+    {
+        CapturedLog log;
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(log.Count("error"), 1) << "every failed save moment must say so: " << log.text();
+    }
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("CurrentLevel", 0), 5);
+
+    disk.full = false;
+    {
+        CapturedLog log;
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(log.Count("info"), 1) << "the recovery is said once: " << log.text();
+        EXPECT_EQ(log.Count("error") + log.Count("warning"), 0) << log.text();
+    }
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    KeyValueStore again(file_);
+    EXPECT_EQ(again.GetInt("CurrentLevel", 0), 5);
+    EXPECT_EQ(again.GetInt("Coin", 0), 30);
+}
+
+TEST_F(KeyValueStoreTest, FullDiskAtFirstStartSaysSoOnceAndALaterSaveWithRoomCreatesTheStore) {
+    FailingDisk disk;
+    disk.full = true;
+    CapturedLog log;
+    KeyValueStore store(file_);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(log.Count("error"), 1) << log.text();
+    store.SetInt("Tutorial", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count("error"), 2) << "one line per failed save, not one per step that failed: " << log.text();
+
+    disk.full = false;
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(KeyValueStore(file_).GetInt("Tutorial", 0), 1);
+}
+
+TEST_F(KeyValueStoreTest, CallerReportingLogsNothingAndNamesTheProblemOnce) {
+    FailingDisk disk;
+    disk.full = true;
+    CapturedLog log;
+    KeyValueStore store(file_, KeyValueStore::Reporting::Caller);
+    store.SetInt("Coin", 120);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.text().empty()) << log.text();
+    EXPECT_NE(store.Problem().find(file_.string()), std::string::npos) << store.Problem();
+    EXPECT_NE(store.Problem().find("full"), std::string::npos) << store.Problem();
+    EXPECT_EQ(store.Problem().find('\n'), std::string::npos) << "one line: " << store.Problem();
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyStoreIsPlayedWithItsValuesAndSaysOnceThatProgressIsNotSaved) {
+    {
+        KeyValueStore store(file_);
+        store.SetInt("Coin", 120);
+        store.SetInt("CurrentLevel", 4);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = ReadBytes(file_);
+    FailingDisk disk;
+    disk.readOnly = true;
+    CapturedLog log;
+    KeyValueStore store(file_);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("Coin", 0), 120) << "the values read must be played with, not the defaults";
+    EXPECT_EQ(store.GetInt("CurrentLevel", 0), 4);
+    EXPECT_EQ(log.Count("warning"), 1) << log.text();
+    EXPECT_EQ(log.Count("error"), 0) << log.text();
+    EXPECT_NE(log.text().find("will not be saved"), std::string::npos) << log.text();
+
+    store.SetInt("Coin", 150);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count("warning") + log.Count("error"), 1) << "said once, not at every save: " << log.text();
+    EXPECT_EQ(store.GetInt("Coin", 0), 150);
+    EXPECT_EQ(store.GetInt("CurrentLevel", 0), 4);
+    EXPECT_EQ(ReadBytes(file_), before) << "a good store must not be changed";
+    EXPECT_FALSE(fs::exists(dir_ / "save.db.corrupt")) << "a good store must not be set aside";
+
+    // Writable again (the mount was remounted): the next save writes what was played.
+    disk.readOnly = false;
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", 0), 150);
+}
+
+struct NotAnInteger {
+    const char* name;
+    const char* sql;  // the value as an editor would write it
+};
+
+void PrintTo(const NotAnInteger& c, std::ostream* os) { *os << c.name; }
+
+class NotAnIntegerTest : public KeyValueStoreTest, public ::testing::WithParamInterface<NotAnInteger> {};
+
+TEST_P(NotAnIntegerTest, ReadsAsItsDefaultWithAWarningNamingTheKeyAndTheNextWriteReplacesIt) {
+    {
+        KeyValueStore store(file_);
+        store.SetInt("Coin", 120);
+        store.SetInt("ArcherLevel", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string edit = std::string("UPDATE bowbounce_store SET value = ") + GetParam().sql + " WHERE key = 'Coin'";
+    MakeDatabase(file_, edit.c_str());
+
+    {
+        CapturedLog log;
+        KeyValueStore store(file_);
+        EXPECT_TRUE(store.IsPersistent()) << "one bad value does not make the file bad";
+        EXPECT_FALSE(store.HasKey("Coin"));
+        EXPECT_EQ(store.GetInt("Coin", 0), 0);
+        EXPECT_EQ(store.GetInt("ArcherLevel", 1), 3) << "the other keys are read as they are";
+        EXPECT_EQ(log.Count("warning"), 1) << log.text();
+        EXPECT_NE(log.text().find("Coin"), std::string::npos) << log.text();
+        EXPECT_FALSE(fs::exists(dir_ / "save.db.corrupt"));
+        store.SetInt("Coin", 0);
+        ASSERT_TRUE(store.Save());
+    }
+    CapturedLog log;
+    EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", -1), 0);
+    EXPECT_TRUE(log.text().empty()) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NotAnIntegerTest,
+                         ::testing::Values(NotAnInteger{"Text", "'lots'"}, NotAnInteger{"Real", "2.5"},
+                                           NotAnInteger{"Blob", "x'00ff'"},
+                                           NotAnInteger{"BeyondThirtyTwoBits", "5000000000"},
+                                           NotAnInteger{"BelowThirtyTwoBits", "-5000000000"}),
+                         [](const ::testing::TestParamInfo<NotAnInteger>& info) { return info.param.name; });
 
 }  // namespace
