@@ -24,10 +24,10 @@ constexpr float kScriptFrame = 1.0f / 60.0f;
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
     if (cl.storeWrites.empty()) return true;
-    engine::KeyValueStore store(cl.saveDir / "save.db");
+    engine::KeyValueStore store(cl.saveDir / "save.db", engine::KeyValueStore::Reporting::Caller);
     for (const auto& [key, value] : cl.storeWrites) store.SetInt(key, value);
     if (store.Save()) return true;
-    std::fprintf(stderr, "bowbounce: --store: could not write the save store in %s\n", cl.saveDir.c_str());
+    std::fprintf(stderr, "bowbounce: --store: %s\n", store.Problem().c_str());
     return false;
 }
 

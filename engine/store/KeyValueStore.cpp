@@ -326,7 +326,8 @@ void KeyValueStore::Open() {
                     FolderWritable(file_) ? MoveAside(file_, error) : std::optional<fs::path>();
                 if (!aside) {
                     for (auto& [key, value] : carried) values_.emplace(key, value);
-                    return KeepInMemory(file_.string() + " cannot be written" + (error.empty() ? "" : " (" + error + ")"),
+                    return KeepInMemory(file_.string() + " cannot be written (" +
+                                            (error.empty() ? "the file or its folder is read-only" : error) + ")",
                                         true);
                 }
                 Log::Warn("store: {} {}; moved it aside to {} and keeping its values", file_.string(), found.reason,
