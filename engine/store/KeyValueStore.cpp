@@ -337,9 +337,10 @@ void KeyValueStore::Open() {
             case Verdict::Bad: {
                 std::string error;
                 const std::optional<fs::path> aside = MoveAside(file_, error);
-                if (!aside)
-                    return KeepInMemory(file_.string() + " " + found.reason + " and cannot be moved aside (" + error + ")",
-                                        false);
+                if (!aside) {
+                    const std::string why = " and cannot be moved aside (" + error + ")";
+                    return KeepInMemory(file_.string() + " " + found.reason + why, false);
+                }
                 Log::Warn("store: {} {}; moved it aside to {} and starting from defaults", file_.string(),
                           found.reason, aside->string());
                 break;

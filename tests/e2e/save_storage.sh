@@ -27,7 +27,8 @@ if [ "${3:-}" = full-disk ]; then
     echo $? >"$5.store.status"
     # With room again, the same --store works.
     rm -f "$4/filler"
-    "$BIN" --headless --save-dir "$4/save" --store Coin=7 --script - >"$5.room.out" 2>"$5.room.err" <<<'expect coins == 7'
+    "$BIN" --headless --save-dir "$4/save" --store Coin=7 --script - <<<'expect coins == 7' \
+        >"$5.room.out" 2>"$5.room.err"
     echo $? >"$5.room.status"
     exit 0
 fi
@@ -67,7 +68,8 @@ else
 fi
 expect_status 0 "a read-only store is played with its values" ro
 [ "$(grep -c 'store:' "$WORK/ro.err")" -eq 1 ] || fail "expected one line about the store: $(cat "$WORK/ro.err")"
-grep -q 'store: .*save.db.*progress will not be saved' "$WORK/ro.err" || fail "not told that progress is lost: $(cat "$WORK/ro.err")"
+grep -q 'store: .*save.db.*progress will not be saved' "$WORK/ro.err" ||
+    fail "not told that progress is lost: $(cat "$WORK/ro.err")"
 [ "$(cksum <"$save/save.db")" = "$before" ] || fail "the read-only store was changed"
 [ ! -e "$save/save.db.corrupt" ] || fail "a good store was set aside"
 "$BIN" --headless --save-dir "$save" --script - <<<'expect coins == 120' >/dev/null || fail "the store lost its values"

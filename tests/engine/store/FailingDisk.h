@@ -90,7 +90,9 @@ private:
     static inline const sqlite3_io_methods kMethods = {
         1,
         [](sqlite3_file* f) { return RealFile(f)->pMethods->xClose(RealFile(f)); },
-        [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return RealFile(f)->pMethods->xRead(RealFile(f), out, n, at); },
+        [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+            return RealFile(f)->pMethods->xRead(RealFile(f), out, n, at);
+        },
         &Write,
         [](sqlite3_file* f, sqlite3_int64 size) { return RealFile(f)->pMethods->xTruncate(RealFile(f), size); },
         [](sqlite3_file* f, int flags) { return RealFile(f)->pMethods->xSync(RealFile(f), flags); },

@@ -498,7 +498,8 @@ TEST_P(NotAnIntegerTest, ReadsAsItsDefaultWithAWarningNamingTheKeyAndTheNextWrit
         store.SetInt("ArcherLevel", 3);
         ASSERT_TRUE(store.Save());
     }
-    const std::string edit = std::string("UPDATE bowbounce_store SET value = ") + GetParam().sql + " WHERE key = 'Coin'";
+    const std::string edit =
+        std::string("UPDATE bowbounce_store SET value = ") + GetParam().sql + " WHERE key = 'Coin'";
     MakeDatabase(file_, edit.c_str());
 
     {

@@ -84,7 +84,7 @@ TEST_F(SaveManagerTest, StoredValuesInRangeAreTakenAndEntriesNeverStoredGetDefau
     EXPECT_EQ(data.TrampolineAmount.Value, 15);
     EXPECT_EQ(data.ArcherLevel.Value, 100'000'000);
     EXPECT_EQ(data.TrampolineLevel.Value, 1);
-    EXPECT_EQ(warnings.Count("warning"), 0) << "values at the ends of their ranges are good values: " << warnings.text();
+    EXPECT_EQ(warnings.Count("warning"), 0) << "values at the ends of their ranges are good: " << warnings.text();
 }
 
 struct OutOfRange {
