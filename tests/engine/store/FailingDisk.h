@@ -103,6 +103,8 @@ private:
         [](sqlite3_file* f, int op, void* arg) { return RealFile(f)->pMethods->xFileControl(RealFile(f), op, arg); },
         [](sqlite3_file* f) { return RealFile(f)->pMethods->xSectorSize(RealFile(f)); },
         [](sqlite3_file* f) { return RealFile(f)->pMethods->xDeviceCharacteristics(RealFile(f)); },
+        // Version 1: no shared memory (the store keeps a rollback journal) and no memory mapping.
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
 
     sqlite3_vfs* real_ = nullptr;
