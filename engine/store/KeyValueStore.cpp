@@ -71,7 +71,8 @@ struct Inspection {
     std::string reason;
     sqlite3* db = nullptr;  // open for Ours and Empty; the caller owns it
     std::map<std::string, int, std::less<>> values;
-    std::vector<std::pair<std::string, std::string>> ignored;  // key, and what it held instead of a 32-bit integer
+    // Values that were not 32-bit integers: the key, and what was done with what it held.
+    std::vector<std::pair<std::string, std::string>> ignored;
 };
 
 Inspection Fail(sqlite3* db, int rc, std::string reason) {
@@ -93,23 +94,27 @@ bool FolderWritable(const fs::path& file) {
     return writable != 0;
 }
 
-// What a row held instead of a 32-bit integer, for the warning; empty when it is one.
-std::string NotAnInt(sqlite3_stmt* rows, int column) {
+// Reads the value of a row into `value`. Empty when it is a 32-bit integer; else what was done, for the warning: a
+// wider integer is clamped into 32 bits, anything else (text, a real number, binary data) is left out.
+std::string ReadValue(sqlite3_stmt* rows, int column, std::optional<int>& value) {
+    value.reset();
     switch (sqlite3_column_type(rows, column)) {
         case SQLITE_INTEGER: {
-            const std::int64_t value = sqlite3_column_int64(rows, column);
-            if (value >= INT_MIN && value <= INT_MAX) return {};
-            return std::to_string(value) + ", beyond 32 bits";
+            const std::int64_t wide = sqlite3_column_int64(rows, column);
+            value = static_cast<int>(std::clamp<std::int64_t>(wide, INT_MIN, INT_MAX));
+            if (wide == *value) return {};
+            return "holds " + std::to_string(wide) + ", beyond 32 bits; using " + std::to_string(*value);
         }
-        case SQLITE_FLOAT: return "the number " + std::to_string(sqlite3_column_double(rows, column));
-        case SQLITE_NULL: return "nothing";
-        case SQLITE_BLOB: return "binary data";
-        default: {
+        case SQLITE_FLOAT:
+            return "holds the number " + std::to_string(sqlite3_column_double(rows, column)) +
+                   ", not an integer; it reads as its default";
+        case SQLITE_TEXT: {
             const unsigned char* text = sqlite3_column_text(rows, column);
             std::string shown = text ? reinterpret_cast<const char*>(text) : "";
             if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-            return "the text \"" + shown + "\"";
+            return "holds the text \"" + shown + "\", not an integer; it reads as its default";
         }
+        default: return "holds no integer; it reads as its default";
     }
 }
 
@@ -208,11 +213,10 @@ Inspection Inspect(const fs::path& file) {
             rc = SQLITE_OK;
             const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
             if (!key) continue;
-            std::string held = NotAnInt(rows.stmt, 1);
-            if (held.empty())
-                r.values[reinterpret_cast<const char*>(key)] = static_cast<int>(sqlite3_column_int64(rows.stmt, 1));
-            else
-                r.ignored.emplace_back(reinterpret_cast<const char*>(key), std::move(held));
+            std::optional<int> value;
+            std::string done = ReadValue(rows.stmt, 1, value);
+            if (value) r.values[reinterpret_cast<const char*>(key)] = *value;
+            if (!done.empty()) r.ignored.emplace_back(reinterpret_cast<const char*>(key), std::move(done));
         }
         if (rc != SQLITE_OK && rc != SQLITE_DONE) return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
     }
@@ -302,11 +306,8 @@ void KeyValueStore::Open() {
     std::map<std::string, int, std::less<>> carried;
     if (Exists(file_)) {
         Inspection found = Inspect(file_);
-        for (const auto& [key, held] : found.ignored) {
-            if (!toldIgnored_.insert(key).second) continue;
-            Log::Warn("store: {}: {} holds {}, not a 32-bit integer; it reads as its default", file_.string(), key,
-                      held);
-        }
+        for (const auto& [key, done] : found.ignored)
+            if (toldIgnored_.insert(key).second) Log::Warn("store: {}: {} {}", file_.string(), key, done);
         switch (found.verdict) {
             case Verdict::Ours:
             case Verdict::Empty:

@@ -21,8 +21,9 @@ namespace engine {
 ///
 /// A file that cannot be opened, is not an SQLite database, is damaged, or is some other program's database is
 /// moved aside to `<name>.corrupt` (then `.corrupt.1`, `.corrupt.2`, … so no earlier set-aside copy is ever
-/// overwritten), a warning names both paths, and the store starts empty. A stored value that is not a 32-bit
-/// integer (edited to text, say) is left out with a warning naming its key, so it reads as its default.
+/// overwritten), a warning names both paths, and the store starts empty. A stored value that is not an integer
+/// (edited to text, say) is left out with a warning naming its key, so it reads as its default; an integer beyond
+/// 32 bits is clamped into them, also with a warning.
 ///
 /// When the store cannot write, it still works from memory and every `Save` returns false:
 /// - a good file that cannot be written (a read-only file that cannot be moved aside, a read-only folder or mount):
@@ -92,7 +93,7 @@ private:
     bool readOnly_ = false;
     bool toldReadOnly_ = false;  // the read-only warning is given once, not at every save
     bool failing_ = false;       // the last open or save failed; the next success says so
-    std::set<std::string, std::less<>> toldIgnored_;  // keys whose non-integer value was already warned about
+    std::set<std::string, std::less<>> toldIgnored_;  // keys whose odd value was already warned about
 };
 
 }  // namespace engine

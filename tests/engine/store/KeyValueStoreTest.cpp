@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/store/CapturedLog.h"
@@ -482,49 +483,51 @@ TEST_F(KeyValueStoreTest, ReadOnlyStoreIsPlayedWithItsValuesAndSaysOnceThatProgr
     EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", 0), 150);
 }
 
-struct NotAnInteger {
+struct OddValue {
     const char* name;
-    const char* sql;  // the value as an editor would write it
+    const char* sql;        // the value as an editor would write it
+    std::optional<int> read;  // what the store reads: nothing for a value left out
 };
 
-void PrintTo(const NotAnInteger& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OddValue& c, std::ostream* os) { *os << c.name; }
 
-class NotAnIntegerTest : public KeyValueStoreTest, public ::testing::WithParamInterface<NotAnInteger> {};
+class OddValueTest : public KeyValueStoreTest, public ::testing::WithParamInterface<OddValue> {};
 
-TEST_P(NotAnIntegerTest, ReadsAsItsDefaultWithAWarningNamingTheKeyAndTheNextWriteReplacesIt) {
+TEST_P(OddValueTest, IsReadAsItsDefaultOrClampedWithAWarningNamingTheKeyAndTheNextWriteReplacesIt) {
+    const OddValue& c = GetParam();
     {
         KeyValueStore store(file_);
         store.SetInt("Coin", 120);
         store.SetInt("ArcherLevel", 3);
         ASSERT_TRUE(store.Save());
     }
-    const std::string edit =
-        std::string("UPDATE bowbounce_store SET value = ") + GetParam().sql + " WHERE key = 'Coin'";
+    const std::string edit = std::string("UPDATE bowbounce_store SET value = ") + c.sql + " WHERE key = 'Coin'";
     MakeDatabase(file_, edit.c_str());
 
     {
         CapturedLog log;
         KeyValueStore store(file_);
-        EXPECT_TRUE(store.IsPersistent()) << "one bad value does not make the file bad";
-        EXPECT_FALSE(store.HasKey("Coin"));
-        EXPECT_EQ(store.GetInt("Coin", 0), 0);
+        EXPECT_TRUE(store.IsPersistent()) << "one odd value does not make the file bad";
+        EXPECT_EQ(store.HasKey("Coin"), c.read.has_value());
+        EXPECT_EQ(store.GetInt("Coin", 0), c.read.value_or(0));
         EXPECT_EQ(store.GetInt("ArcherLevel", 1), 3) << "the other keys are read as they are";
         EXPECT_EQ(log.Count("warning"), 1) << log.text();
         EXPECT_NE(log.text().find("Coin"), std::string::npos) << log.text();
         EXPECT_FALSE(fs::exists(dir_ / "save.db.corrupt"));
-        store.SetInt("Coin", 0);
+        store.SetInt("Coin", 7);
         ASSERT_TRUE(store.Save());
     }
     CapturedLog log;
-    EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", -1), 0);
+    EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", -1), 7);
     EXPECT_TRUE(log.text().empty()) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NotAnIntegerTest,
-                         ::testing::Values(NotAnInteger{"Text", "'lots'"}, NotAnInteger{"Real", "2.5"},
-                                           NotAnInteger{"Blob", "x'00ff'"},
-                                           NotAnInteger{"BeyondThirtyTwoBits", "5000000000"},
-                                           NotAnInteger{"BelowThirtyTwoBits", "-5000000000"}),
-                         [](const ::testing::TestParamInfo<NotAnInteger>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, OddValueTest,
+                         ::testing::Values(OddValue{"Text", "'lots'", std::nullopt},
+                                           OddValue{"Real", "2.5", std::nullopt},
+                                           OddValue{"Blob", "x'00ff'", std::nullopt},
+                                           OddValue{"BeyondThirtyTwoBits", "5000000000", INT_MAX},
+                                           OddValue{"BelowThirtyTwoBits", "-5000000000", INT_MIN}),
+                         [](const ::testing::TestParamInfo<OddValue>& info) { return info.param.name; });
 
 }  // namespace
