@@ -40,7 +40,8 @@ public:
     void Awake() override;
     /// Subscribes LevelStart to OnNewLevelStart.
     void OnEnable() override;
-    /// Reads the pointer: press, hold and release phases, in this order.
+    /// Reads the pointer: press, hold and release phases, in this order; a press on a shown screen element is the
+    /// screen's and picks nothing up.
     void Update() override;
     /// Hides the red point, sends a held archer home over 0.2 s (then raises OnPlayerAmountChange) and leaves the bus.
     void OnDisable() override;
