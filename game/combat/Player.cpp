@@ -24,7 +24,11 @@ void Player::OnEnable() {
     BusSystem::OnNewLevelStart.Add(this, &Player::LevelStart);
     BusSystem::OnLevelDone.Add(this, &Player::LevelDone);
     BusSystem::OnPlayerAmountChange.Add(this, &Player::AmountChange);
-    // The maximum is read only here: a merge during setup raises the rank, not this archer's health.
+    TakeRankHealth();
+}
+
+void Player::TakeRankHealth() {
+    // Read at activation and at a merge only: a battle's hits are never healed by a rank rebuild.
     const std::size_t rank = playerRank ? static_cast<std::size_t>(playerRank->PlayerRankType) : 0;
     const IntVariable* health = rank < rankHealth.size() ? rankHealth[rank] : nullptr;
     playerMaxHealth = health ? health->Value : 0;

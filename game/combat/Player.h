@@ -63,6 +63,10 @@ public:
     /// Unsubscribes, stops bobbing and switches the ragdoll off.
     void OnDisable() override;
 
+    /// Health and maximum to the full health of the archer's current rank, bar full: after a merge in setup, so the
+    /// merged archer fights at its new rank's health.
+    void TakeRankHealth();
+
     /// A hit by an arrow of `damageAmount` health points: a head hit costs one and a half times that (rounded to
     /// the nearest, halves to even) and flashes the headshot label; then blood and the "TakeDamage" trigger.
     void ColliderDetection(PlayerColliderType kind, int damageAmount);
@@ -86,7 +90,7 @@ public:
 
     /// Current health.
     int Health() const { return playerHealth; }
-    /// Maximum health, fixed when the archer was activated.
+    /// Maximum health, fixed when the archer was activated or merged.
     int MaxHealth() const { return playerMaxHealth; }
 
 private:

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UISystem.h"
+#include "game/combat/Player.h"
 #include "game/core/BusSystem.h"
 #include "game/core/GameTypes.h"
 #include "game/core/PlayerRanksData.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-const glm::vec3 kMergedScale{1.2f, 1.2f, 1.2f};
 /// Local Euler angles of an archer on its trampoline: facing the enemy along +x.
 const glm::vec3 kFacingEnemy{0.0f, 90.0f, 0.0f};
 /// Where the red point waits between drags: under the ground below the trampoline of the last drag.
@@ -39,7 +40,8 @@ void MergeTouchController::OnEnable() { BusSystem::OnNewLevelStart.Add(this, &Me
 void MergeTouchController::Update() {
     const glm::vec2 pointer = engine::Pointer::position();
     // The press and hold phases both run in the frame of a press, so a picked-up archer jumps under the finger at once.
-    if (engine::Pointer::down() && fingerState == FingerStates::Empty) Press(pointer);
+    // A press on a button, a panel or a label belongs to the screen, even where the field lies underneath.
+    if (engine::Pointer::down() && fingerState == FingerStates::Empty && !PointerOverScreen()) Press(pointer);
     if (engine::Pointer::held() && fingerState == FingerStates::Full) Hold(pointer);
     if (engine::Pointer::up() && fingerState == FingerStates::Full) Release(pointer);
 }
@@ -57,7 +59,35 @@ void MergeTouchController::OnDisable() {
     BusSystem::OnNewLevelStart.Remove(this, &MergeTouchController::LevelStart);
 }
 
+void MergeTouchController::OnApplicationPause(bool paused) {
+    if (paused) CancelDrag();
+}
+
+void MergeTouchController::OnApplicationFocus(bool focused) {
+    if (!focused) CancelDrag();
+}
+
+void MergeTouchController::OnApplicationQuit() { CancelDrag(); }
+
 void MergeTouchController::LevelStart() { SetEnabled(false); }
+
+bool MergeTouchController::PointerOverScreen() {
+    if (!screenUi) screenUi = scene().FindObjectOfType<engine::UISystem>();
+    engine::UISystem* ui = screenUi.get();
+    return ui && ui->IsPointerOverUI();
+}
+
+void MergeTouchController::CancelDrag() {
+    if (fingerState != FingerStates::Full) return;
+    fingerState = FingerStates::Empty;
+    if (!DragInProgress()) return;
+    // Home at once, not by a glide: game time stands still in the background, and the archer must be on its
+    // trampoline whatever happens next. The rank table never counted the drag, so nothing else needs undoing.
+    playerTransform->SetLocalEulerAngles(kFacingEnemy);
+    playerTransform->SetParent(lastGridTransform, true);
+    playerTransform->SetLocalPosition(glm::vec3(0.0f));
+    if (redPoint) redPoint->SetPosition(lastGridTransform->position() - kRedPointParkOffset);
+}
 
 void MergeTouchController::Press(glm::vec2 pointer) {
     engine::RaycastHit hit;
@@ -120,6 +150,8 @@ void MergeTouchController::Merge() {
     MergeAnimation(gridPlayerRank->transform());
     BusSystem::CallTurnOffMergeTutorial();
     gridPlayerRank->PlayerRankChange();
+    // Setup health is always full, so the merged archer takes its new rank's full health at once.
+    if (Player* survivor = gridPlayerRank->gameObject().GetComponent<Player>()) survivor->TakeRankHealth();
     ChangePlayerRankData();
     BusSystem::CallSoundPlay(SoundEffects::Merge);
 }
@@ -132,10 +164,12 @@ void MergeTouchController::ChangePlayerRankData() {
 void MergeTouchController::MergeAnimation(engine::Transform& transformObject) {
     engine::TweenManager& tweens = engine::TweenManager::Of(scene());
     engine::Transform* target = &transformObject;
-    // A fly-in still under way lands at once, so the shake and spin start from the archer's resting pose.
+    // A fly-in or an earlier merge's shake still under way ends at once, so the shake and spin start from the
+    // archer's resting pose; the shake then comes back to that resting scale, whatever size the archer is made at.
     tweens.KillAll(transformObject, true);
+    const glm::vec3 restingScale = transformObject.localScale();
 
-    auto restScale = [target] { target->SetLocalScale(kMergedScale); };
+    auto restScale = [target, restingScale] { target->SetLocalScale(restingScale); };
     tweens.ShakeScale(transformObject, mergeRotateDuration, glm::vec3(1.0f), 10, 90.0f, true)
         .OnStart(restScale)
         .OnComplete(restScale)

@@ -10,6 +10,7 @@
 namespace engine {
 class Camera;
 class Transform;
+class UISystem;
 }  // namespace engine
 class PlayerRank;
 struct PlayerRanksData;
@@ -39,10 +40,17 @@ public:
     void Awake() override;
     /// Subscribes LevelStart to OnNewLevelStart.
     void OnEnable() override;
-    /// Reads the pointer: press, hold and release phases, in this order.
+    /// Reads the pointer: press, hold and release phases, in this order; a press on a shown screen element is the
+    /// screen's and picks nothing up.
     void Update() override;
     /// Hides the red point, sends a held archer home over 0.2 s (then raises OnPlayerAmountChange) and leaves the bus.
     void OnDisable() override;
+    /// Going to the background mid-drag puts the held archer back on its trampoline before the game is saved.
+    void OnApplicationPause(bool paused) override;
+    /// Losing the focus mid-drag puts the held archer back on its trampoline (the release may never arrive).
+    void OnApplicationFocus(bool focused) override;
+    /// Quitting mid-drag puts the held archer back on its trampoline.
+    void OnApplicationQuit() override;
 
     /// Kills the archer's tweens (completing them), then shakes its scale and spins it one full turn.
     void MergeAnimation(engine::Transform& transformObject);
@@ -61,6 +69,10 @@ private:
     /// Seconds a held archer takes to get home when the battle starts mid-drag.
     static constexpr float BATTLE_START_RETURN_DURATION = 0.2f;
 
+    /// True when the pointer is over a shown button, panel or label of the screen: such a press is the screen's.
+    bool PointerOverScreen();
+    /// Puts a held archer back on the trampoline it came from at once and ends the drag; nothing when none is held.
+    void CancelDrag();
     void Press(glm::vec2 pointer);
     void Hold(glm::vec2 pointer);
     void Release(glm::vec2 pointer);
@@ -75,6 +87,8 @@ private:
     bool DragInProgress() const;
 
     engine::Ref<engine::Camera> mainCamera;
+    /// The screen's tap handling, found at the first press (the screens may be built after the level).
+    engine::Ref<engine::UISystem> screenUi;
     engine::Transform* playerTransform = nullptr;
     engine::Transform* fingerGridTransform = nullptr;
     engine::Transform* lastGridTransform = nullptr;

@@ -1,6 +1,6 @@
 // Dragging archers between trampolines with the pointer, seen from a camera looking straight down: merges and the
-// rank table, fly-backs and settling, snapping back, the merge animation's end state, the battle starting mid-drag,
-// and the level's merge setup as its builder makes it.
+// rank table, fly-backs and settling, snapping back, the merge animation's end state, presses on the screen's UI,
+// the battle or the app's lifecycle cutting a drag short, and the level's merge setup as its builder makes it.
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +22,11 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/App.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/BusSystem.h"
 #include "game/core/BusTestSupport.h"
 #include "game/core/PlayerRanksData.h"
@@ -231,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "14"}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
 
-TEST_F(MergeTouchControllerTest, MergeAnimationEndsOnTheMergedScaleFacingTheEnemy) {
+TEST_F(MergeTouchControllerTest, MergeAnimationEndsOnTheRestingScaleFacingTheEnemy) {
     BuildLevel();
     Stand(PlayerRankType::Rank1, *trampolines[1]);
     PlayerRank& standing = Stand(PlayerRankType::Rank1, *trampolines[0]);
@@ -242,18 +247,40 @@ TEST_F(MergeTouchControllerTest, MergeAnimationEndsOnTheMergedScaleFacingTheEnem
     bool spun = false;
     for (int i = 0; i < 60; ++i) {
         Frames(1);
-        shook |= merged.localScale() != glm::vec3(1.2f);
+        shook |= merged.localScale() != glm::vec3(1.0f);
         spun |= std::abs(merged.localEulerAngles().y - 90.0f) > 5.0f;
     }
     EXPECT_TRUE(shook);
     EXPECT_TRUE(spun);
 
     Frames(120);  // past the 0.5 s shake and the 2 s spin
-    EXPECT_EQ(merged.localScale(), glm::vec3(1.2f));
+    EXPECT_EQ(merged.localScale(), glm::vec3(1.0f)) << "archers rest at their own scale, not larger";
     const glm::vec3 euler = merged.localEulerAngles();
     EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
     EXPECT_NEAR(euler.y, 90.0f, 1e-3f);
     EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+}
+
+TEST_F(MergeTouchControllerTest, ArcherMergedWhileShakingAndReusedFromThePoolRestsAtItsOwnScale) {
+    BuildLevel();
+    Stand(PlayerRankType::Rank1, *trampolines[1]);
+    PlayerRank& standing = Stand(PlayerRankType::Rank1, *trampolines[0]);
+    Stand(PlayerRankType::Rank2, *trampolines[2]);
+    engine::Transform& merged = standing.transform();
+    Drag(kB, kA);
+    Frames(3);
+    ASSERT_NE(merged.localScale(), glm::vec3(1.0f)) << "the first merge's shake is under way";
+
+    Drag(kC, kA);  // a second merge while the first still shakes
+    Frames(150);
+    EXPECT_EQ(standing.PlayerRankType, PlayerRankType::Rank3);
+    EXPECT_EQ(merged.localScale(), glm::vec3(1.0f));
+
+    // Back to the pool and out again as a fresh rank-1 archer: the pool hands out the same object.
+    pools->Player.PutItem(merged.gameObject());
+    engine::GameObject& reused = pools->Player.GetItem();
+    ASSERT_EQ(&reused, &merged.gameObject());
+    EXPECT_EQ(reused.transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(MergeTouchControllerTest, MergeOntoAnArcherStillFlyingInLandsItAtOnce) {
@@ -357,6 +384,102 @@ TEST_F(MergeTouchControllerTest, PressOnAFreeTrampolineOrOnNothingHoldsNothing) 
     EXPECT_EQ(redPoint->position(), redPointAtStart);
     EXPECT_EQ(log, Lines{});
 }
+
+// --- presses on the screen ---
+
+TEST_F(MergeTouchControllerTest, PressOnAShownScreenElementNeverReachesTheFieldUnderIt) {
+    BuildLevel();
+    PlayerRank& covered = Stand(PlayerRankType::Rank1, *trampolines[0]);
+    PlayerRank& free = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    scene->CreateGameObject("EventSystem").AddComponent<engine::UISystem>();
+    engine::GameObject& canvas = scene->CreateGameObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    // A shop card over trampoline A; screen and canvas are both 1080 x 1920, so canvas units are pixels.
+    engine::GameObject& card = scene->CreateGameObject("BuyArcherButton", &canvas.transform());
+    auto& rect = card.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetSizeDelta({400, 400});
+    rect.SetAnchoredPosition(Pixel(kA));
+    card.AddComponent<engine::Image>();
+
+    Drag(kA, kB);  // would merge A's archer into B's
+    EXPECT_TRUE(Carries(*trampolines[0], covered)) << "the press was the card's";
+    EXPECT_EQ(covered.PlayerRankType, PlayerRankType::Rank1);
+    EXPECT_EQ(log, Lines{});
+
+    Drag(kB, kA);  // a press on the open field still drags, and lands on the trampoline under the card
+    EXPECT_EQ(covered.PlayerRankType, PlayerRankType::Rank2);
+    EXPECT_FALSE(free.gameObject().activeSelf());
+
+    card.SetActive(false);  // a hidden card takes no press
+    Stand(PlayerRankType::Rank2, *trampolines[1]);
+    Drag(kA, kB);
+    EXPECT_EQ(LastChild(*trampolines[0]), nullptr);
+}
+
+// --- the app's lifecycle cuts a drag short ---
+
+struct LifecycleCase {
+    const char* name;
+    void (*notify)(engine::Scene& scene);
+    void (*after)(engine::Scene& scene);  // back to a running, focused app
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
+class DragCutShortTest : public MergeTouchControllerTest, public ::testing::WithParamInterface<LifecycleCase> {
+protected:
+    ~DragCutShortTest() override {
+        if (hook) engine::App::RemoveAfterNotifyHook(hook);
+    }
+    int hook = 0;
+};
+
+TEST_P(DragCutShortTest, HeldArcherIsBackOnItsTrampolineBeforeTheSaveAndTheDragIsOver) {
+    const LifecycleCase& c = GetParam();
+    BuildLevel();
+    PlayerRank& held = Stand(PlayerRankType::Rank1, *trampolines[1]);
+    Stand(PlayerRankType::Rank1, *trampolines[0]);
+    const std::vector<int> ranksBefore = ranks.ranks;
+    Frame(true, kB);
+    Frame(true, kGap);
+    ASSERT_EQ(held.transform().parent(), level);
+
+    // The save store commits in the after-notify hooks, once every component has had its say.
+    bool homeAtSave = false;
+    hook = engine::App::AddAfterNotifyHook([&](engine::AppNotification) {
+        homeAtSave = Carries(*trampolines[1], held) && held.transform().localPosition() == glm::vec3(0.0f);
+    });
+    c.notify(*scene);
+    EXPECT_TRUE(homeAtSave);
+    engine::App::RemoveAfterNotifyHook(hook);
+    hook = 0;
+    c.after(*scene);
+
+    Frame(true, kGap);   // a pointer still down picks nothing up
+    Frame(false, kA);    // and its release merges nothing
+    Frames(60);
+    engine::Transform& archer = held.transform();
+    EXPECT_TRUE(Carries(*trampolines[1], held));
+    EXPECT_EQ(archer.localPosition(), glm::vec3(0.0f));
+    EXPECT_NEAR(archer.localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(redPoint->position(), trampolines[1]->position() - glm::vec3(0, 3, 0));
+    EXPECT_EQ(ranks.ranks, ranksBefore);
+    EXPECT_EQ(log, Lines{});
+
+    Drag(kB, kA);  // the next drag works as always
+    EXPECT_EQ(ranks.ranks[1], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, DragCutShortTest,
+    ::testing::Values(
+        LifecycleCase{"Pause", [](engine::Scene& s) { engine::App::Pause(s, true); },
+                      [](engine::Scene& s) { engine::App::Pause(s, false); }},
+        LifecycleCase{"FocusLost", [](engine::Scene& s) { engine::App::Focus(s, false); },
+                      [](engine::Scene& s) { engine::App::Focus(s, true); }},
+        LifecycleCase{"Quit", [](engine::Scene& s) { engine::App::Quit(s); }, [](engine::Scene&) {}}),
+    [](const ::testing::TestParamInfo<LifecycleCase>& info) { return info.param.name; });
 
 // --- the battle starts ---
 
