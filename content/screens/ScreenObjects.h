@@ -58,6 +58,10 @@ struct ScreenObjects {
     engine::Text* WinEarnedCoin = nullptr;
     engine::Text* LoseEarnedCoin = nullptr;
 
+    // the two pills of the top bar, always shown
+    engine::Image* LevelBadge = nullptr;
+    engine::Image* CoinBar = nullptr;
+
     /// Parent of the flying coins.
     engine::RectTransform* CoinContainer = nullptr;
 
