@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/presentation/FieldFraming.h"
 #include "game/presentation/FramingArea.h"
+#include "game/presentation/VirtualCameraManager.h"
 #include "game/setup/PlacementManager.h"
 
 namespace {
@@ -70,7 +71,8 @@ std::vector<engine::Rect> SetupCameraFraming::FreeFrames() const {
 }
 
 void SetupCameraFraming::LateUpdate() {
-    if (!camera || !placement) return;
+    // A camera that is not live films nothing: the battle costs no framing.
+    if (!camera || !placement || camera->Priority() < VirtualCameraManager::LIVE_PRIORITY) return;
     const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     std::vector<glm::vec3> corners = FieldCorners();

@@ -19,8 +19,9 @@ class PlacementManager;
 /// allows, just above the shop, with the enemy's side in view above it.
 ///
 /// It works through the camera's offsets and keeps its follow and look-at targets, which the placement sets.
-/// Without a follow target (before anything is placed) it moves the camera's own object. Sits on the camera's own
-/// object; runs after the frame's updates, before the camera brain places the engine camera.
+/// Without a follow target (before anything is placed) it moves the camera's own object. Idle while the camera is
+/// not live. Sits on the camera's own object; runs after the frame's updates, before the camera brain places the
+/// engine camera.
 class SetupCameraFraming : public engine::Component {
 public:
     /// The camera it moves (world follow space).
@@ -39,7 +40,7 @@ public:
     /// Gap kept between the field and the screen's edges and covers, as a fraction of the screen's shorter side.
     static constexpr float COVER_GAP = 0.02f;
 
-    /// Frames the field for this frame's screen and trampolines.
+    /// Frames the field for this frame's screen and trampolines, while the camera is live.
     void LateUpdate() override;
 
     /// Where the camera stands for the last framing, world space; only meaningful once a frame has run.
