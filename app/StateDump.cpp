@@ -128,9 +128,11 @@ json Platform(engine::Scene& scene) {
     return nullptr;
 }
 
-/// [x, y, w, h] in pixels, origin bottom-left, of every shown button and of the top bar's two pills: what a press
-/// on the field must stay clear of.
+/// [x, y, w, h] in pixels, origin bottom-left, of every shown button, of the top bar's two pills and of the battle's
+/// army counters: what a press on the field and a framed hit must stay clear of.
 json Rects(const ScreenObjects& screens) {
+    const engine::RectTransform* counters =
+        screens.ArmyCounters ? screens.ArmyCounters->GetComponent<engine::RectTransform>() : nullptr;
     const std::pair<const char*, const engine::Component*> named[] = {
         {"StartButton", screens.StartButton},
         {"ContinueButton", screens.ContinueButton},
@@ -143,7 +145,8 @@ json Rects(const ScreenObjects& screens) {
         {"SoundSwitch", screens.SoundSwitch},
         {"VibrationSwitch", screens.VibrationSwitch},
         {"LevelBadge", screens.LevelBadge},
-        {"CoinBar", screens.CoinBar}};
+        {"CoinBar", screens.CoinBar},
+        {"ArmyCounters", counters}};
     json rects = json::object();
     for (const auto& [name, component] : named) {
         if (!component || !component->gameObject().activeInHierarchy()) continue;

@@ -141,6 +141,7 @@ void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& 
     out.InGame = &battle;
     engine::GameObject& counters = AddRect(scene, battle.transform(), "ArmyCounters",
                                            Pinned({0.5f, 1.0f}, {0.0f, -150.0f}, {620.0f, 110.0f}));
+    out.ArmyCounters = &counters;
     out.PlayerAmountText = &AddArmyCounter(scene, counters.transform(), "PlayerBadge", "PlayerAmountText", 0.0f,
                                            style::kPlayerBlue);
     AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",

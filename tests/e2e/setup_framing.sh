@@ -79,3 +79,19 @@ expect ranks.1 == 1
 expect ranks.2 == 1
 SCRIPT
 expect_status 0 "dragging on a full field" reach
+
+# In battle the shop has gone from ui.rects with the shop, the army counters are there, and every enemy has its
+# place on the screen.
+run_script battle --size 540x960 --store CurrentLevel=3 --store Tutorial=1 <<'SCRIPT'
+tap StartButton
+wait 8.5
+expect ui.rects.ArmyCounters.2 > 0
+expect ui.rects.LevelBadge.3 > 0
+expect enemies.3.screen.0 > 0
+dump
+SCRIPT
+expect_status 0 "a battle's screen positions" battle
+rects=$(grep -oE '"rects":\{[^}]*\}' "$WORK/battle.out")
+grep -q 'BuyArcherButton\|StartButton' <<<"$rects" && fail "hidden buttons listed in battle: $rects"
+grep -q '"screen":null' "$WORK/battle.out" && fail "a trampoline or enemy without a screen position: $(cat "$WORK/battle.out")"
+true
