@@ -69,7 +69,8 @@ glm::vec3 Project(const View& view, glm::vec3 position, glm::vec3 point) {
     const glm::vec3 d = point - position;
     const float depth = glm::dot(basis.forward, d);
     const float safeDepth = std::abs(depth) > 1e-12f ? depth : 1e-12f;
-    const glm::vec2 ndc(glm::dot(basis.right, d) / (safeDepth * basis.tanX), glm::dot(basis.up, d) / (safeDepth * basis.tanY));
+    const glm::vec2 ndc(glm::dot(basis.right, d) / (safeDepth * basis.tanX),
+                        glm::dot(basis.up, d) / (safeDepth * basis.tanY));
     return {(ndc * 0.5f + 0.5f) * view.screen, depth};
 }
 

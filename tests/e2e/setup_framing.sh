@@ -25,7 +25,9 @@ check_dump() {
         $1 == "S" {
             ++s
             if ($2 == "null" || NF < 3) { printf "%s: slot %d has no screen position\n", what, s - 1; bad = 1; next }
-            if ($2 < 0 || $2 >= W || $3 < 0 || $3 >= H) { printf "%s: slot %d at (%s, %s) is off the %dx%d screen\n", what, s - 1, $2, $3, W, H; bad = 1 }
+            if ($2 < 0 || $2 >= W || $3 < 0 || $3 >= H) {
+                printf "%s: slot %d at (%s, %s) is off the %dx%d screen\n", what, s - 1, $2, $3, W, H; bad = 1
+            }
             for (i = 1; i <= r; ++i)
                 if ($2 >= x[i] && $2 <= x[i] + w[i] && $3 >= y[i] && $3 <= y[i] + h[i]) {
                     printf "%s: slot %d at (%s, %s) is under %s\n", what, s - 1, $2, $3, name[i]; bad = 1
@@ -93,5 +95,6 @@ SCRIPT
 expect_status 0 "a battle's screen positions" battle
 rects=$(grep -oE '"rects":\{[^}]*\}' "$WORK/battle.out")
 grep -q 'BuyArcherButton\|StartButton' <<<"$rects" && fail "hidden buttons listed in battle: $rects"
-grep -q '"screen":null' "$WORK/battle.out" && fail "a trampoline or enemy without a screen position: $(cat "$WORK/battle.out")"
+grep -q '"screen":null' "$WORK/battle.out" &&
+    fail "a trampoline or enemy without a screen position: $(cat "$WORK/battle.out")"
 true

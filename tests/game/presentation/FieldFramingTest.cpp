@@ -45,7 +45,10 @@ TEST(FreeRectangles, AvoidEveryCoverStayInTheAreaAndFindTheLargestGaps) {
     const FreeCase cases[] = {
         {"no cover", {0, 0, 100, 50}, {}, {{0, 0, 100, 50}}},
         {"a band across the bottom", {0, 0, 100, 100}, {{-10, 0, 200, 30}}, {{0, 30, 100, 70}}},
-        {"a pillar in the middle", {0, 0, 100, 100}, {{40, 20, 20, 60}}, {{0, 0, 40, 100}, {60, 0, 40, 100}, {0, 80, 100, 20}}},
+        {"a pillar in the middle",
+         {0, 0, 100, 100},
+         {{40, 20, 20, 60}},
+         {{0, 0, 40, 100}, {60, 0, 40, 100}, {0, 80, 100, 20}}},
         {"a portrait layout",
          {0, 0, 1000, 2000},
          kPortraitCovers,
@@ -59,8 +62,8 @@ TEST(FreeRectangles, AvoidEveryCoverStayInTheAreaAndFindTheLargestGaps) {
             for (const Rect& cover : c.covers) EXPECT_FALSE(Overlap(r, cover)) << c.name;
         }
         for (const Rect& wanted : c.expected)
-            EXPECT_TRUE(Has(free, wanted)) << c.name << ": no free " << wanted.x << "," << wanted.y << " " << wanted.width
-                                           << "x" << wanted.height;
+            EXPECT_TRUE(Has(free, wanted)) << c.name << ": no free " << wanted.x << "," << wanted.y << " "
+                                           << wanted.width << "x" << wanted.height;
     }
 }
 

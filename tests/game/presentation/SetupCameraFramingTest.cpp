@@ -108,18 +108,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FramingByShape,
                                            ShapeCase{960, 960, 14}));
 
 TEST_F(SetupCameraFramingTest, ASmallFieldIsShownFromTheNearestDistanceAndABigOneFromFurther) {
-    BuildScreen();
     engine::Screen::SetSize(540, 960);
+    BuildScreen();
     Frame(3);
-    const glm::vec3 field = Trampoline(0).position();
-    const float small = glm::length(mergeCamera->State().position - field);
-    EXPECT_NEAR(glm::dot(glm::normalize(framing->viewDirection), field + glm::vec3(0, 1.45f, 0) - mergeCamera->State().position),
-                24.4f, 0.01f);
+    // One row: the field's middle is the front row's, half an archer up.
+    const glm::vec3 middle = Trampoline(0).position() + glm::vec3(0.0f, SetupCameraFraming::ARCHER_TOP * 0.5f, 0.0f);
+    const glm::vec3 view = glm::normalize(framing->viewDirection);
+    EXPECT_NEAR(glm::dot(view, middle - mergeCamera->State().position), 24.4f, 0.01f);
+    const float small = glm::length(mergeCamera->State().position - middle);
 
     for (int i = 0; i < 12; ++i) BusSystem::CallBuyTrampoline();
     Frames(1);
-    EXPECT_GT(glm::length(mergeCamera->State().position - field), small + 1.0f) << "pulled back for five rows";
-    for (int slot = 0; slot < 15; ++slot) EXPECT_FALSE(shop->GetComponent<engine::RectTransform>()->ScreenRect().Contains(OnScreen(slot)));
+    EXPECT_GT(glm::length(mergeCamera->State().position - middle), small + 1.0f) << "pulled back for five rows";
+    const engine::Rect shopRect = shop->GetComponent<engine::RectTransform>()->ScreenRect();
+    for (int slot = 0; slot < 15; ++slot) EXPECT_FALSE(shopRect.Contains(OnScreen(slot))) << "slot " << slot;
 }
 
 TEST_F(SetupCameraFramingTest, ACoverCountsOnlyWhileItIsShown) {
