@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,21 +44,25 @@ public:
     /// Frames the field for this frame's screen and trampolines, while the camera is live.
     void LateUpdate() override;
 
-    /// Where the camera stands for the last framing, world space; only meaningful once a frame has run.
-    glm::vec3 framedPosition() const { return position_; }
-
 private:
-    /// The corners of the box the field takes (trampolines, the archers on them), world space.
-    std::vector<glm::vec3> FieldCorners() const;
-    /// The free rectangles of the screen, pixels, origin bottom-left.
-    std::vector<engine::Rect> FreeFrames() const;
+    /// What a framing is worked out from: the screen (pixels), the corners of the box the field takes (the
+    /// trampolines and the archers on them, world space), and the usable area followed by the shown covers (pixels,
+    /// origin bottom-left).
+    struct Inputs {
+        glm::vec2 screen{0.0f};
+        std::vector<glm::vec3> corners;
+        std::vector<engine::Rect> areas;
+        bool operator==(const Inputs& other) const;
+    };
+    /// Fills `into` with this frame's inputs, reusing its storage.
+    void Gather(Inputs& into) const;
+    /// Where the camera stands to frame the field for these inputs; empty when even the whole screen cannot hold it.
+    std::optional<glm::vec3> Frame(const Inputs& inputs) const;
     /// Moves the camera to `position_`, looking along the view direction.
     void Apply();
 
-    // What the last framing was computed from; the framing is repeated only when one of them changes.
-    std::vector<glm::vec3> lastCorners_;
-    std::vector<engine::Rect> lastFrames_;
-    glm::vec2 lastScreen_{0.0f};
+    Inputs current_;
+    Inputs framedFrom_;  // the inputs of the framing in use; it is worked out again only when they change
     glm::vec3 position_{0.0f};
     bool framed_ = false;
 };

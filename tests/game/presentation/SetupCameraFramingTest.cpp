@@ -14,6 +14,7 @@
 #include "game/presentation/FramingArea.h"
 #include "game/presentation/SetupCameraFraming.h"
 #include "game/setup/SetupTestSupport.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ protected:
     }
 
     void Frame(int trampolines) {
-        LoadLevel(LevelSetup{trampolines});
+        LevelSetup setup;
+        setup.trampolineAmount = trampolines;
+        LoadLevel(setup);
         mergeCamera->SetFieldOfView(62.0f);
         framing = &mergeCamera->gameObject().AddComponent<SetupCameraFraming>();
         framing->camera = mergeCamera;
@@ -138,6 +141,21 @@ TEST_F(SetupCameraFramingTest, ACoverCountsOnlyWhileItIsShown) {
     shop->SetActive(true);
     Frames(1);
     EXPECT_NEAR(OnScreen(14).y, overShop, 0.01f);
+}
+
+TEST_F(SetupCameraFramingTest, ASteadyScreenIsFramedWithoutAllocating) {
+    engine::Screen::SetSize(540, 960);
+    BuildScreen();
+    Frame(15);
+    const glm::vec3 framed = mergeCamera->State().position;
+    std::int64_t allocations = 0;
+    {
+        test::AllocationScope scope;
+        framing->LateUpdate();
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(mergeCamera->State().position, framed);
 }
 
 }  // namespace
