@@ -21,13 +21,16 @@
 #include "game/flow/TurnManager.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
+#include "game/presentation/SettingSwitch.h"
 #include "game/presentation/SettingsManager.h"
 #include "game/presentation/VirtualCameraManager.h"
 #include "game/setup/EnemyRank.h"
 #include "game/setup/PlacementManager.h"
 #include "game/setup/PlayerRank.h"
 #include "game/setup/TutorialManager.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -51,6 +54,15 @@ void CollectPending(const GameSession& session) {
 }
 
 json Vec3(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+/// The pixel a world point shows at, origin bottom-left like the pointer; null without a camera or behind it.
+json ScreenPoint(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    if (p.z <= 0.0f) return nullptr;
+    return json::array({p.x, p.y});
+}
 
 json PoolState(const Pool& pool) { return {{"active", pool.ActiveCount()}, {"waiting", pool.WaitingCount()}}; }
 
@@ -85,7 +97,7 @@ json Trampolines(engine::Scene& scene) {
             archer = Archer(rank ? static_cast<int>(rank->PlayerRankType) : 0, player ? player->Health() : 0,
                             player ? player->MaxHealth() : 0);
         }
-        list.push_back({{"slot", slot}, {"archer", archer}});
+        list.push_back({{"slot", slot}, {"archer", archer}, {"screen", ScreenPoint(trampoline->position())}});
     }
     return list;
 }
@@ -102,6 +114,7 @@ json Enemies(engine::Scene& scene) {
         json entry = Archer(rank ? static_cast<int>(rank->EnemyRankType) : 0, archer ? archer->Health() : 0,
                             archer ? archer->MaxHealth() : 0);
         entry["local"] = Vec3(enemy->localPosition());
+        entry["screen"] = ScreenPoint(enemy->position());
         enemies.push_back(entry);
     }
     return enemies;
@@ -113,6 +126,36 @@ json Platform(engine::Scene& scene) {
     for (std::size_t i = 0; i < placement->trampolinePlatform.size(); ++i)
         if (placement->trampolinePlatform[i] && placement->trampolinePlatform[i]->activeSelf()) return i;
     return nullptr;
+}
+
+/// [x, y, w, h] in pixels, origin bottom-left, of every shown button, of the top bar's two pills and of the battle's
+/// army counters: what a press on the field and a framed hit must stay clear of.
+json Rects(const ScreenObjects& screens) {
+    const engine::RectTransform* counters =
+        screens.ArmyCounters ? screens.ArmyCounters->GetComponent<engine::RectTransform>() : nullptr;
+    const std::pair<const char*, const engine::Component*> named[] = {
+        {"StartButton", screens.StartButton},
+        {"ContinueButton", screens.ContinueButton},
+        {"LoseContinueButton", screens.LoseContinueButton},
+        {"BuyArcherButton", screens.BuyArcherButton},
+        {"BuyTrampolineButton", screens.BuyTrampolineButton},
+        {"SettingsButton", screens.SettingsButton},
+        {"SettingsCloseButton", screens.SettingsCloseButton},
+        {"SettingsBackdrop", screens.SettingsBackdrop},
+        {"SoundSwitch", screens.SoundSwitch},
+        {"VibrationSwitch", screens.VibrationSwitch},
+        {"LevelBadge", screens.LevelBadge},
+        {"CoinBar", screens.CoinBar},
+        {"ArmyCounters", counters}};
+    json rects = json::object();
+    for (const auto& [name, component] : named) {
+        if (!component || !component->gameObject().activeInHierarchy()) continue;
+        auto* rect = component->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::Rect r = rect->ScreenRect();
+        rects[name] = json::array({r.x, r.y, r.width, r.height});
+    }
+    return rects;
 }
 
 json Ui(engine::Scene& scene, const ScreenObjects& screens) {
@@ -141,6 +184,7 @@ json Ui(engine::Scene& scene, const ScreenObjects& screens) {
         const engine::Image* image = screens.ImageNamed(name);
         ui["alpha"][name] = image ? json(image->color().a) : json(nullptr);
     }
+    ui["rects"] = Rects(screens);
     return ui;
 }
 

@@ -34,6 +34,7 @@ engine::Template MakeLevelTemplate(const GameData& data, const LevelData& level,
         // placement puts the army parents where the tuning says before the merge setup lays out its surface.
         AddCameraRigs(scene, refs);
         AddPlacement(scene, refs);
+        AddSetupFraming(refs);
         AddMergeSetup(scene, refs);
         AddTutorialOverlay(scene, refs);
         AddBattle(scene, refs);

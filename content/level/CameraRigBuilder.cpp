@@ -11,7 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/presentation/SetupCameraFraming.h"
 #include "game/presentation/VirtualCameraManager.h"
+#include "game/setup/PlacementManager.h"
 
 namespace {
 
@@ -106,4 +108,16 @@ void AddCameraRigs(engine::Scene& scene, LevelRefs& refs) {
     manager.enemyCamera = refs.enemyCamera;
     manager.arrowCamera = refs.arrowCamera;
     manager.mergeCamera = refs.mergeCamera;
+}
+
+void AddSetupFraming(const LevelRefs& refs) {
+    if (!refs.root || !refs.mergeCamera) throw std::runtime_error("setup framing: the level has no merge camera");
+    const PlacementManager* placement = refs.root->GetComponentInChildren<PlacementManager>(true);
+    if (!placement) throw std::runtime_error("setup framing: the level has no placement");
+    auto& framing = refs.mergeCamera->gameObject().AddComponent<SetupCameraFraming>();
+    framing.camera = refs.mergeCamera;
+    framing.placement = placement;
+    // The designed view: from behind and above the army, looking down over it toward the enemy.
+    framing.viewDirection = -kMergeOffset;
+    framing.minDistance = glm::length(kMergeOffset);
 }

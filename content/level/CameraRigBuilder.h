@@ -13,3 +13,8 @@ struct LevelRefs;
 /// formation. Sets refs.playerCamera, enemyCamera, arrowCamera and mergeCamera. Call while the level template
 /// builds (callbacks held back); throws std::runtime_error when refs has no root.
 void AddCameraRigs(engine::Scene& scene, LevelRefs& refs);
+
+/// Gives the merge camera its framing (SetupCameraFraming): the whole field of the level's placement shows in the
+/// free part of every screen shape, seen along the merge camera's designed view and from no nearer than its designed
+/// distance. Call after AddCameraRigs and AddPlacement; throws std::runtime_error when either is missing.
+void AddSetupFraming(const LevelRefs& refs);

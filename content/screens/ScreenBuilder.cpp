@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/presentation/FramingArea.h"
 #include "game/presentation/SettingsManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -34,6 +35,9 @@ std::function<void()> Call(UIManager& manager, void (UIManager::*handler)()) {
         if (UIManager* m = target.get()) (m->*handler)();
     };
 }
+
+/// Tells the setup camera's framing that the field must not show under `object` while it is shown.
+void MarkCover(engine::GameObject& object) { object.AddComponent<FramingArea>().role = FramingArea::Role::Cover; }
 
 /// A plain group spanning its parent: shown and hidden as one.
 engine::GameObject& AddGroup(engine::Scene& scene, engine::Transform& parent, const char* name) {
@@ -57,10 +61,14 @@ void AddHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
                                          style::kHudBackground, 55.0f, false);
     out.LevelNumber = &AddText(scene, levelBadge.transform(), "LevelNumber", Stretched(), "Level 1",
                                style::kCounterFont, style::kWhite);
+    out.LevelBadge = &levelBadge;
+    MarkCover(levelBadge.gameObject());
 
     engine::Image& coinBar = AddPanel(scene, hud.transform(), "CoinBar",
                                       Pinned({1.0f, 1.0f}, {0.0f, -10.0f}, {270.0f, 110.0f}), style::kHudBackground,
                                       55.0f, false);
+    out.CoinBar = &coinBar;
+    MarkCover(coinBar.gameObject());
     AddIcon(scene, coinBar.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f}), "coin",
             style::kGold);
     out.CoinTextMesh = &AddText(scene, coinBar.transform(), "CoinTextMesh", Stretched({100.0f, 0.0f}, {26.0f, 0.0f}),
@@ -74,9 +82,11 @@ void AddMainMenu(engine::Scene& scene, engine::Transform& safe, UIManager& manag
     out.StartButton = &AddCaptionButton(scene, menu.transform(), "StartButton",
                                         Pinned({0.5f, 0.0f}, {0.0f, 20.0f}, style::kPrimaryButton), style::kGo, "Start",
                                         Call(manager, &UIManager::StartLevel));
+    MarkCover(out.StartButton->gameObject());
     out.SettingsButton = &AddButton(scene, menu.transform(), "SettingsButton",
                                     Pinned({1.0f, 1.0f}, {0.0f, -140.0f}, style::kRoundButton), style::kHudBackground,
                                     style::kButtonRadius, nullptr);
+    MarkCover(out.SettingsButton->gameObject());
     AddIcon(scene, out.SettingsButton->transform(), "Icon", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f}),
             "gear", style::kWhite);
 }
@@ -105,6 +115,7 @@ void AddShop(engine::Scene& scene, engine::Transform& safe, UIManager& manager, 
     out.PreGame = &shop;
     // Above the start button; the two buttons share the width, so narrow phones keep both whole.
     engine::GameObject& bar = AddRect(scene, shop.transform(), "ShopBar", Across(0.0f, 230.0f, style::kShopHeight));
+    MarkCover(bar);
     out.BuyArcherButton = &AddShopButton(scene, bar.transform(), "BuyArcherButton", {0.0f, 0.0f}, {0.48f, 1.0f},
                                          "archer", "Archer", "ArcherCostText", out.ArcherCostText,
                                          Call(manager, &UIManager::BuyArcher));
@@ -130,6 +141,7 @@ void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& 
     out.InGame = &battle;
     engine::GameObject& counters = AddRect(scene, battle.transform(), "ArmyCounters",
                                            Pinned({0.5f, 1.0f}, {0.0f, -150.0f}, {620.0f, 110.0f}));
+    out.ArmyCounters = &counters;
     out.PlayerAmountText = &AddArmyCounter(scene, counters.transform(), "PlayerBadge", "PlayerAmountText", 0.0f,
                                            style::kPlayerBlue);
     AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",
@@ -225,6 +237,8 @@ ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, Shar
     engine::GameObject& safe = AddRect(scene, r, "SafeArea",
                                        Stretched({style::kSafeSide, style::kSafeBottom}, {style::kSafeSide, style::kSafeTop}));
     engine::Transform& s = safe.transform();
+    // The setup camera frames the army inside the safe area, clear of the covers marked below it.
+    safe.AddComponent<FramingArea>().role = FramingArea::Role::Usable;
     AddShop(scene, s, manager, out);
     AddBattleHud(scene, s, out);
     AddHud(scene, s, out);

@@ -58,6 +58,11 @@ struct ScreenObjects {
     engine::Text* WinEarnedCoin = nullptr;
     engine::Text* LoseEarnedCoin = nullptr;
 
+    // the two pills of the top bar, always shown, and the battle's army counters under them
+    engine::Image* LevelBadge = nullptr;
+    engine::Image* CoinBar = nullptr;
+    engine::GameObject* ArmyCounters = nullptr;
+
     /// Parent of the flying coins.
     engine::RectTransform* CoinContainer = nullptr;
 

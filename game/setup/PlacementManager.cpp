@@ -29,6 +29,8 @@ const glm::vec3 kPlayerFacing{0.0f, 90.0f, 0.0f};
 const glm::vec3 kEnemyFacing{0.0f, -90.0f, 0.0f};
 /// One platform variant per three trampolines (one row of the grid).
 constexpr int kTrampolinesPerPlatform = 3;
+/// The cameras move on every two rows of the grid.
+constexpr int kTrampolinesPerPairOfRows = 2 * kColumns;
 
 }  // namespace
 
@@ -140,9 +142,12 @@ void PlacementManager::ReportUnplacedArmy(int negativeCounts, long long unplaced
 
 void PlacementManager::CalculateMiddleOfTrampolines() {
     const int placed = static_cast<int>(trampolineTransforms.size());
-    // 1, 7 and 13 trampolines open a new pair of rows: the cameras move on to the front row's middle of that pair.
-    if (placed < 1 || (placed - 1) % 6 != 0) return;
-    engine::Transform* middle = trampolineTransforms[static_cast<std::size_t>((placed - 1) / 2)];
+    if (placed < 1) return;
+    // Every pair of rows moves the cameras on to the middle of its front row: slot 0 for up to 6 trampolines, slot 3
+    // for 7 to 12, slot 6 for 13 to 15. Worked out from the count, not only when a purchase opens a new pair, so a
+    // level loaded with 8 or 14 trampolines aims where buying them one by one would have.
+    const int pairOfRows = (placed - 1) / kTrampolinesPerPairOfRows;
+    engine::Transform* middle = trampolineTransforms[static_cast<std::size_t>(pairOfRows * kColumns)];
     for (engine::VirtualCamera* camera : {mergeCamera, playerCamera}) {
         if (!camera) continue;
         camera->SetFollow(middle);

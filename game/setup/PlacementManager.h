@@ -57,7 +57,8 @@ public:
     /// Stands the saved army on the trampolines, lowest rank first from slot 0, then asks every archer to rebuild.
     /// Places only what fits on the trampolines; the saved table itself is left as it is.
     void GameStartPlacePlayers();
-    /// At 1, 7 or 13 trampolines, points both cameras at the middle trampoline of the front row.
+    /// Points both cameras at the middle trampoline of the front row of the last pair of rows begun (slot 0, 3 or
+    /// 6); with no trampoline the cameras keep their targets.
     void CalculateMiddleOfTrampolines();
     /// Shows the one platform variant that fits the trampoline count.
     void PlaceTrampolinePlatform();

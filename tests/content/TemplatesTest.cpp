@@ -563,9 +563,8 @@ TEST_P(ShippedEnemyLayout, EnemiesStayOnTheirHalfClearOfThePlayersTrampolines) {
             EXPECT_FLOAT_EQ(at.z, placement->TrampolineTransforms()[static_cast<std::size_t>(i)]->position().z) << i;
         }
     }
-    engine::Transform* target = (c.archers - 1) % 6 == 0
-                                    ? placement->TrampolineTransforms()[static_cast<std::size_t>((c.archers - 1) / 2)]
-                                    : nullptr;
+    // The middle of the front row of the last pair of rows begun: slot 0, 3 or 6.
+    engine::Transform* target = placement->TrampolineTransforms()[static_cast<std::size_t>((c.archers - 1) / 6 * 3)];
     EXPECT_EQ(refs.mergeCamera->Follow(), target) << "the cameras are wired";
     EXPECT_EQ(refs.playerCamera->LookAt(), target) << "the cameras are wired";
 }

@@ -71,11 +71,11 @@ TEST_F(PlacementManagerTest, FreshFirstLevelStandsTwoRank1ArchersOnTheFirstTwoOf
     }
     EXPECT_EQ(pools->Player.ActiveCount(), 2);
     EXPECT_EQ(ShownPlatforms(), std::vector<int>{0});
-    // 3 trampolines open no new pair of rows: the cameras keep the level data's targets.
-    EXPECT_EQ(mergeCamera->Follow(), cameraTarget);
-    EXPECT_EQ(mergeCamera->LookAt(), cameraTarget);
-    EXPECT_EQ(playerCamera->Follow(), cameraTarget);
-    EXPECT_EQ(playerCamera->LookAt(), cameraTarget);
+    // The first pair of rows: both cameras aim at the front row's middle.
+    EXPECT_EQ(mergeCamera->Follow(), &Trampoline(0));
+    EXPECT_EQ(mergeCamera->LookAt(), &Trampoline(0));
+    EXPECT_EQ(playerCamera->Follow(), &Trampoline(0));
+    EXPECT_EQ(playerCamera->LookAt(), &Trampoline(0));
 }
 
 struct CountCase {
@@ -83,13 +83,15 @@ struct CountCase {
     int trampolineAmount;
     int placed;
     int platform;    // -1: none shown
-    int cameraSlot;  // -1: the cameras keep their targets
+    int cameraSlot;  // the middle of the front row of the last pair of rows begun; -1: the cameras keep their targets
 };
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class PlacementByTrampolineCount : public PlacementManagerTest, public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(PlacementByTrampolineCount, PlacesClampedCountShowsItsPlatformAndAimsCamerasOnlyAt1_7_13) {
+// Loaded with any count, the cameras aim where buying the trampolines one by one would have left them: a level
+// loaded with 14 or 15 trampolines must not leave them on slot 0, with the last rows out of the picture.
+TEST_P(PlacementByTrampolineCount, PlacesClampedCountShowsItsPlatformAndAimsCamerasAtItsPairOfRows) {
     const CountCase& c = GetParam();
     LoadLevel(Level(c.trampolineAmount, Ranks({})));
 
@@ -106,11 +108,11 @@ TEST_P(PlacementByTrampolineCount, PlacesClampedCountShowsItsPlatformAndAimsCame
 INSTANTIATE_TEST_SUITE_P(
     Counts, PlacementByTrampolineCount,
     ::testing::Values(CountCase{"BelowZero", -2, 0, 0, -1}, CountCase{"Zero", 0, 0, 0, -1},
-                      CountCase{"One", 1, 1, 0, 0}, CountCase{"Three", 3, 3, 0, -1}, CountCase{"Four", 4, 4, 1, -1},
-                      CountCase{"Six", 6, 6, 1, -1}, CountCase{"Seven", 7, 7, 2, 3}, CountCase{"Nine", 9, 9, 2, -1},
-                      CountCase{"Ten", 10, 10, 3, -1}, CountCase{"Twelve", 12, 12, 3, -1},
-                      CountCase{"Thirteen", 13, 13, 4, 6}, CountCase{"Fifteen", 15, 15, 4, -1},
-                      CountCase{"SixteenSaved", 16, 15, -1, -1}),
+                      CountCase{"One", 1, 1, 0, 0}, CountCase{"Three", 3, 3, 0, 0}, CountCase{"Four", 4, 4, 1, 0},
+                      CountCase{"Six", 6, 6, 1, 0}, CountCase{"Seven", 7, 7, 2, 3}, CountCase{"Nine", 9, 9, 2, 3},
+                      CountCase{"Ten", 10, 10, 3, 3}, CountCase{"Twelve", 12, 12, 3, 3},
+                      CountCase{"Thirteen", 13, 13, 4, 6}, CountCase{"Fourteen", 14, 14, 4, 6},
+                      CountCase{"Fifteen", 15, 15, 4, 6}, CountCase{"SixteenSaved", 16, 15, -1, 6}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlacementManagerTest, SeventhBoughtTrampolineTakesSlot6ShowsPlatform2AndMovesCamerasToSlot3) {
