@@ -7,9 +7,7 @@
 
 #include "content/data/DataError.h"
 
-#ifndef BOWBOUNCE_INSTALLED_DATA_DIR
-#define BOWBOUNCE_INSTALLED_DATA_DIR "../share/bowbounce"
-#endif
+// BOWBOUNCE_INSTALLED_DATA_DIR: the data folder relative to the program's, from the install layout (CMakeLists.txt).
 
 namespace fs = std::filesystem;
 
