@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "content/data/DataLocation.h"
 #include "content/data/JsonReader.h"
 #include "content/data/TuningReader.h"
 
@@ -256,7 +258,9 @@ GameData GameData::Load(const std::filesystem::path& dataDir) {
     return game;
 }
 
-std::filesystem::path GameData::DefaultDir() { return BOWBOUNCE_DATA_DIR; }
+std::filesystem::path GameData::DefaultDir() {
+    return gamedata::FindDataDir(gamedata::ProgramDir(), std::getenv("XDG_DATA_DIRS"));
+}
 
 const LevelData& GameData::level(int i) const {
     if (i < 0 || i >= levelCount())

@@ -123,7 +123,8 @@ struct GameData {
     /// Reads dataDir/game.json and dataDir/levels.json; throws DataError on the first fault, naming the file as
     /// (dataDir / name).string().
     static GameData Load(const std::filesystem::path& dataDir);
-    /// The data folder built into the program (BOWBOUNCE_DATA_DIR).
+    /// The data folder found next to the installed program, through a build folder's marker or in XDG_DATA_DIRS
+    /// (content/data/DataLocation.h); throws DataError naming the folders tried when none holds game.json.
     static std::filesystem::path DefaultDir();
 
     /// Level i, 0 … levelCount() − 1; throws std::out_of_range otherwise.
