@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kGravity = 9.81f;
 constexpr float kLevelTimeLimit = 1800.0f;  // seconds of game time before a battle counts as stuck
-constexpr float kEnemyAimHeight = 1.0f;    // where on an enemy the player aims, above its feet
+constexpr float kEnemyAimHeight = 1.0f;
+constexpr long kFrontRow = 3;              // archers in the front row of the grid    // where on an enemy the player aims, above its feet
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -86,6 +88,11 @@ bool AutoPlayer::WaitUntil(const std::function<bool()>& condition, float maxSeco
 
 bool AutoPlayer::MergeOnce() {
     const std::vector<int> ranks = RanksBySlot(session_.scene());
+    // A person merges to grow stronger but keeps a full front row of three: one archer alone against a whole
+    // army loses. While the game asks for a merge (the start button waits for it) the pair is merged anyway.
+    const auto archers = std::count_if(ranks.begin(), ranks.end(), [](int r) { return r >= 0; });
+    const bool asked = !Shown(&session_.screens().StartButton->gameObject());
+    if (archers - 1 < kFrontRow && !asked) return false;
     for (std::size_t a = 0; a < ranks.size(); ++a) {
         if (ranks[a] < 0 || ranks[a] >= 13) continue;
         for (std::size_t b = a + 1; b < ranks.size(); ++b) {
@@ -144,14 +151,20 @@ bool AutoPlayer::SolvePull(const glm::vec3& target, float& dx, float& dy) {
     const float distance = std::max(1.0f, target.x - fromX), rise = target.y - fromY;
     const float power = aiming->shootPower;
 
-    // The slowest launch that reaches the target, over the angles a pull-back can give.
-    float bestAngle = 45.0f, bestSpeed = power;
-    for (float angle = 15.0f; angle <= 70.0f; angle += 0.5f) {
+    // The launch speed that reaches the target at an angle; infinite where it cannot.
+    const auto speedAt = [&](float angle) {
         const float rad = glm::radians(angle);
         const float drop = distance * std::tan(rad) - rise;
-        if (drop <= 0) continue;
-        const float speed = std::sqrt(kGravity * distance * distance / (2.0f * std::cos(rad) * std::cos(rad) * drop));
-        if (speed < bestSpeed) bestSpeed = speed, bestAngle = angle;
+        if (drop <= 0) return std::numeric_limits<float>::infinity();
+        return std::sqrt(kGravity * distance * distance / (2.0f * std::cos(rad) * std::cos(rad) * drop));
+    };
+    // A thumb pulls back mostly sideways: a person's arcs rise at a habitual 18–28 degrees. Only when that
+    // cannot reach does it lift to the angle that needs the least power.
+    std::uniform_real_distribution<float> habit(18.0f, 28.0f);
+    float bestAngle = habit(random_), bestSpeed = speedAt(bestAngle);
+    if (bestSpeed > power) {
+        for (float angle = 15.0f; angle <= 70.0f; angle += 0.5f)
+            if (speedAt(angle) < bestSpeed) bestSpeed = speedAt(angle), bestAngle = angle;
     }
     const float amount = std::clamp(bestSpeed / power, 0.05f, 1.0f);
     // A drag of (DX, DY) pixels gives strength |(DX / (f W), DY / (f H))| along (DX, DY), f the full-swipe fraction.
@@ -171,19 +184,28 @@ void AutoPlayer::PullBack(float dx, float dy) {
     std::normal_distribution<float> slip(0.0f, skill_.fingerErrorPixels * w / 1080.0f);
     const glm::vec2 meant = from - glm::vec2(dx, dy);
     const glm::vec2 to = meant + glm::vec2(slip(random_), slip(random_));
-    // A person reacts to the label, pulls back over most of a second, settles, then lets go.
-    std::uniform_real_distribution<float> reaction(0.3f, 0.6f), pull(0.7f, 1.1f), settle(0.15f, 0.35f);
-    gestures_->Frames(static_cast<int>(reaction(random_) * 60.0f));
+    // A person reacts to the label, pulls back over half a second or more, settles, then lets go: about 1.2 s.
+    std::uniform_real_distribution<float> reaction(0.25f, 0.45f), pull(0.5f, 0.8f), settle(0.1f, 0.25f);
+    const int reactionFrames = static_cast<int>(reaction(random_) * 60.0f);
     const int pullFrames = std::max(1, static_cast<int>(pull(random_) * 60.0f));
-    gestures_->PointerFrame(true, from);
-    for (int i = 1; i <= pullFrames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(pullFrames);
-        const float eased = t * t * (3.0f - 2.0f * t);
-        gestures_->PointerFrame(true, from + (to - from) * eased);
-    }
     const int settleFrames = static_cast<int>(settle(random_) * 60.0f);
-    for (int i = 0; i < settleFrames; ++i) gestures_->PointerFrame(true, to);
-    gestures_->PointerFrame(false, to);
+    // Whether the level ended meanwhile (the last archer may fall while the player aims): a person stops then,
+    // and a press on the end panel must not become a tap on its continue button.
+    const ScreenObjects& screens = session_.screens();
+    const auto levelOver = [&] { return Shown(screens.WinPanel) || Shown(screens.LosePanel); };
+    for (int i = 0; i < reactionFrames; ++i) {
+        if (levelOver()) return;
+        gestures_->Frames(1);
+    }
+    if (levelOver()) return;
+    gestures_->PointerFrame(true, from);
+    glm::vec2 at = from;
+    for (int i = 1; i <= pullFrames + settleFrames && !levelOver(); ++i) {
+        const float t = std::min(1.0f, static_cast<float>(i) / static_cast<float>(pullFrames));
+        at = from + (to - from) * (t * t * (3.0f - 2.0f * t));
+        gestures_->PointerFrame(true, at);
+    }
+    gestures_->PointerFrame(false, at);
 }
 
 void AutoPlayer::AimAndShoot() {
@@ -262,6 +284,10 @@ void AutoPlayer::WriteReport(int level, int templ, bool won, double seconds, int
                  stats_.actingSeconds);
     for (std::size_t i = 0; i < stats_.roundSeconds.size(); ++i)
         std::fprintf(report, "%s%.2f", i ? "," : "", stats_.roundSeconds[i]);
+    // The army as the shared table holds it after the level: archers per rank, Rank1 first.
+    std::fprintf(report, "],\"army\":[");
+    const std::vector<int>& ranks = session_.shared().RanksData.ranks;
+    for (std::size_t i = 0; i < ranks.size(); ++i) std::fprintf(report, "%s%d", i ? "," : "", ranks[i]);
     std::fprintf(report, "]}\n");
     std::fflush(report);
 }
