@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/AutoPlayer.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--trace", trace, "write every event raise as a JSON line");
     app.add_option("--autoplay", cl.autoplay, "a built-in player plays N levels, printing one line per level, then exits")
         ->check(CLI::PositiveNumber);
+    std::string skill = "casual";
+    app.add_option("--skill", skill,
+                   "how steady the built-in player's finger is: novice, casual (default), expert, or the spread of "
+                   "its release in pixels of a 1080-wide screen")
+        ->type_name("novice|casual|expert|F");
+    app.add_option("--until-level", cl.untilLevel, "with --autoplay: stop once the level counter reaches N")
+        ->check(CLI::NonNegativeNumber);
+    std::string autoplayReport;
+    app.add_option("--autoplay-report", autoplayReport,
+                   "with --autoplay: write one JSON line per level attempt (length, volleys, hits, coins, ...)");
     app.add_option("--screenshot", screenshot, "write the frame as PNG after --frames N frames (default 60), then exit");
     app.add_option("--frames", cl.frames, "frames before the screenshot")->check(CLI::PositiveNumber);
     app.add_option("--size", size, "screen size in pixels (headless default 1080x1920)")->type_name("WxH");
@@ -98,5 +110,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     cl.dataDir = dataDir;
     cl.trace = trace;
     cl.screenshot = screenshot;
+    cl.autoplayReport = autoplayReport;
+    AutoPlayerSkill parsedSkill;
+    if (!AutoPlayerSkill::Parse(skill, parsedSkill)) {
+        std::fprintf(stderr, "bowbounce: --skill %s: expected novice, casual, expert or a number of pixels from 0 to "
+                     "1000\n", skill.c_str());
+        return {std::nullopt, 2};
+    }
+    cl.skillPixels = parsedSkill.fingerErrorPixels;
     return {cl, 0};
 }

@@ -16,6 +16,9 @@ struct CommandLine {
     std::string script;                                    ///< file name, "-" for standard input, empty for none
     std::filesystem::path trace;
     int autoplay = 0;
+    float skillPixels = 8.0f;          ///< --skill: the built-in player's finger error, pixels of a 1080-wide screen
+    int untilLevel = -1;               ///< --until-level: the built-in player stops once this level is reached
+    std::filesystem::path autoplayReport;  ///< --autoplay-report: one JSON line per attempt
     std::filesystem::path screenshot;
     int frames = 60;
     int width = 1080;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
@@ -138,6 +139,13 @@ int main(int argc, char** argv) {
             ScenarioRunner runner(makeSession, hooks);
             status = runner.Run(script);
         } else if (cl.autoplay > 0) {
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> report(nullptr, &std::fclose);
+            if (!cl.autoplayReport.empty()) {
+                report.reset(std::fopen(cl.autoplayReport.c_str(), "w"));
+                if (!report)
+                    throw std::runtime_error("--autoplay-report " + cl.autoplayReport.string() +
+                                             ": cannot open the file for writing");
+            }
             auto session = makeSession();
             AutoPlayer player(*session, [&] {
                 session->Frame(kScriptFrame);
@@ -146,7 +154,8 @@ int main(int argc, char** argv) {
                     display->Draw(session->scene());
                     display->Present();
                 }
-            }, cl.seed.value_or(1));
+            }, cl.seed.value_or(1), AutoPlayerSkill{cl.skillPixels});
+            player.report = report.get();
             if (display && !cl.screenshot.empty()) {
                 // With --screenshot, the end screen of every level is written (the last one stays).
                 player.onLevelEnd = [&] {
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
                         std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", cl.screenshot.c_str(), error.c_str());
                 };
             }
-            status = player.Play(cl.autoplay);
+            status = player.Play(cl.autoplay, cl.untilLevel);
         } else {
             auto session = makeSession();
             if (!display) status = RunHeadlessDemo(*session);

@@ -38,6 +38,7 @@ void AddLevelManager(engine::Scene& scene, engine::Transform& root, const GameDa
     auto& levels = object.AddComponent<LevelManager>();
     levels.playZone = &playZone.transform();
     levels.tutorialLevels = data.tutorialLevels;
+    levels.lossesInARow = &shared.LossesInARow;
     for (const LevelData& level : data.levels) levels.levelList.push_back(MakeLevelTemplate(data, level, shared));
 }
 

@@ -26,6 +26,8 @@ struct SharedData {
     IntVariable TrampolineLevel;
     /// Price level of the next archer.
     IntVariable ArcherLevel;
+    /// Attempts at the current level lost in a row; not saved (the level manager counts them as levels load).
+    IntVariable LossesInARow;
     /// Maximum health of an archer, by rank.
     std::array<IntVariable, RANK_COUNT> HealthRank;
     /// Damage of an arrow shot by an archer, by rank.

@@ -63,6 +63,11 @@ struct EnemyFireTuning {
     float shootWaitDuration = 0;
     /// World position of `enemysTransform`, the launch point of the computation.
     glm::vec3 anchor{0};
+    /// A lost level comes back a little easier: each loss in a row at the same level lowers both ends of
+    /// `shootHeight` by this much, metres, so that more enemy arrows fall short. At least 0.
+    float shootHeightDropPerLoss = 0;
+    /// Losses in a row past this many ease it no further.
+    int maxEasedLosses = 0;
 };
 
 /// The bobbing of the Player or the Enemy template.

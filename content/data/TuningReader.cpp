@@ -100,6 +100,10 @@ void ReadTuning(const JsonNode& node, TuningValues& t, bool complete) {
             Field(g, complete, "shootWaitDuration",
                   [&](const JsonNode& n) { t.enemyFire.shootWaitDuration = n.FloatAtLeast(0); });
             Field(g, complete, "anchor", [&](const JsonNode& n) { t.enemyFire.anchor = n.Vec3(); });
+            Field(g, complete, "shootHeightDropPerLoss",
+                  [&](const JsonNode& n) { t.enemyFire.shootHeightDropPerLoss = n.FloatAtLeast(0); });
+            Field(g, complete, "maxEasedLosses",
+                  [&](const JsonNode& n) { t.enemyFire.maxEasedLosses = n.Int(0, 100); });
         });
         Group(r, complete, "playerBobbing", [&](ObjectReader& g) { ReadBobbing(g, complete, t.playerBobbing); });
         Group(r, complete, "enemyBobbing", [&](ObjectReader& g) { ReadBobbing(g, complete, t.enemyBobbing); });

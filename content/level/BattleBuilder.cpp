@@ -1,5 +1,6 @@
 #include "content/level/BattleBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
+#include "content/SharedData.h"
 #include "content/art/BattleMeshes.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,14 +60,15 @@ void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning&
     aiming.shootPower = aim.shootPower;
 }
 
-void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire) {
+void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire, int lossesInARow) {
     engine::Transform& anchor = scene.CreateGameObject("EnemyAnchor", &battle).transform();
     anchor.SetPosition(fire.anchor);
 
     auto& enemy = scene.CreateGameObject("EnemyShootManager", &battle).AddComponent<EnemyShootManager>();
     enemy.enemysTransform = &anchor;
     enemy.shootDegree = {fire.shootDegree.min, fire.shootDegree.max};
-    enemy.shootHeight = {fire.shootHeight.min, fire.shootHeight.max};
+    const float ease = fire.shootHeightDropPerLoss * static_cast<float>(std::clamp(lossesInARow, 0, fire.maxEasedLosses));
+    enemy.shootHeight = {fire.shootHeight.min - ease, fire.shootHeight.max - ease};
     enemy.shootWaitDuration = fire.shootWaitDuration;
     enemy.shootPower = fire.shootPower;
 }
@@ -87,7 +90,7 @@ void AddBattle(engine::Scene& scene, const LevelRefs& refs) {
     scene.CreateGameObject("TurnManager", &battle.transform()).AddComponent<TurnManager>().cameraChangeWaitDuration =
         tuning.turns.cameraChangeWaitDuration;
     AddAiming(scene, battle.transform(), tuning.aim);
-    AddEnemyFire(scene, battle.transform(), tuning.enemyFire);
+    AddEnemyFire(scene, battle.transform(), tuning.enemyFire, refs.shared ? refs.shared->LossesInARow.Value : 0);
 
     AddShake(refs.playerCamera);
     AddShake(refs.enemyCamera);

@@ -9,7 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/Arrow.h"
+#include "game/combat/VolleyReach.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
@@ -97,10 +99,17 @@ void PlayerBow::ShootArrow(glm::vec3 shootVelocity) {
     if (arrowRigidbody) {
         arrowRigidbody->SetKinematic(false);
         arrowRigidbody->SetUseGravity(true);
-        arrowRigidbody->SetVelocity(shootVelocity);
+        arrowRigidbody->SetVelocity(ReachFromBehind(shootVelocity, RowsBehindFront(), engine::Physics::gravity().y));
     }
     CameraFollowArrow();
     BusSystem::CallSoundPlay(SoundEffects::Shoot);
+}
+
+float PlayerBow::RowsBehindFront() const {
+    // The archer stands on its trampoline, whose place in the grid is local to the army: row 0 at x = 0, each
+    // row behind it further along -x.
+    const engine::Transform* trampoline = playerRank ? playerRank->transform().parent() : nullptr;
+    return trampoline ? -trampoline->localPosition().x : 0.0f;
 }
 
 void PlayerBow::CameraFollowArrow() {

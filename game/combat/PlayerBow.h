@@ -68,6 +68,8 @@ public:
     engine::GameObject* ArrowClone() const { return arrowClone.get(); }
     /// The aim bow this bow heard last, or nullptr.
     engine::Transform* AimBowTransform() const { return aimBowTransform; }
+    /// How far behind the front row this archer's trampoline stands, metres (0 in the front row).
+    float RowsBehindFront() const;
     /// The arrow camera heard last, or nullptr.
     engine::VirtualCamera* ArrowCamera() const { return arrowCamera; }
     /// The battle has started since the bow was enabled.

@@ -38,6 +38,8 @@ void LevelManager::HandleNewLevelLoad() {
     ExtensionMethods::RemoveAllChildren(*playZone);
 
     const int level = GameManager::Instance()->CurrentLevel;
+    if (lossesInARow) lossesInARow->Value = level == lastLoadedLevel ? lossesInARow->Value + 1 : 0;
+    lastLoadedLevel = level;
     const int offset = BuildLevelListCache(level);
     const int index = WrapIndex(level - offset, static_cast<int>(levelListCache.size()));
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/core/IntVariable.h"
 
 namespace engine {
 class GameObject;
@@ -20,6 +21,8 @@ public:
     engine::Transform* playZone = nullptr;
     /// Number of templates at the head of `levelList` that are played only once.
     int tutorialLevels = 0;
+    /// Counts the attempts at one level lost in a row: a load of the level loaded last is a retry after a loss.
+    IntVariable* lossesInARow = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +48,7 @@ private:
     // Points into levelList: the templates themselves are closures we have no reason to copy on every load.
     std::vector<const engine::Template*> levelListCache;
     int currentTemplateIndex = -1;
+    int lastLoadedLevel = -1;
     int currentLevelListIndex = -1;
     bool warnedListTooShort = false;
 };

@@ -49,6 +49,7 @@ void PlacementManager::OnEnable() {
     BusSystem::OnPlayerAmountChange.Add(this, &PlacementManager::OnPlayerAmountChange);
     BusSystem::OnBuyTrampoline.Add(this, &PlacementManager::BuyTrampoline);
     BusSystem::OnBuyArcher.Add(this, &PlacementManager::OnBuyArcher);
+    BusSystem::OnEnemyAmountChange.Add(this, &PlacementManager::EnemyAmountChange);
     trampolineIndex = 0;
     playerTrampolineIndex = 0;
     PlaceTrampoline(trampolineAmount ? trampolineAmount->Value : 0);
@@ -64,6 +65,7 @@ void PlacementManager::OnDisable() {
     BusSystem::OnPlayerAmountChange.Remove(this, &PlacementManager::OnPlayerAmountChange);
     BusSystem::OnBuyTrampoline.Remove(this, &PlacementManager::BuyTrampoline);
     BusSystem::OnBuyArcher.Remove(this, &PlacementManager::OnBuyArcher);
+    BusSystem::OnEnemyAmountChange.Remove(this, &PlacementManager::EnemyAmountChange);
 }
 
 void PlacementManager::CalculateTrampolinePositions() {
@@ -205,6 +207,18 @@ void PlacementManager::StandOn(engine::GameObject& archer, engine::Transform& tr
 }
 
 void PlacementManager::OnPlayerAmountChange() { index = 0; }
+
+void PlacementManager::EnemyAmountChange() {
+    // A fallen enemy leaves its lane empty: the archer facing it would shoot at nothing for the rest of the
+    // battle. The enemies still standing close ranks and mirror the archers again, as after an archer falls.
+    index = 0;
+    for (engine::Transform* trampoline : trampolineTransforms) {
+        const int n = trampoline->childCount();
+        const engine::Transform* last = n > 0 ? trampoline->GetChild(n - 1) : nullptr;
+        if (last && last->gameObject().CompareTag("Player") && last->gameObject().activeSelf())
+            RePlaceEnemy(trampoline->localPosition());
+    }
+}
 
 void PlacementManager::RePlaceEnemy(glm::vec3 pos) {
     if (!enemysParent) return;

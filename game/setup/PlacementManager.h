@@ -70,6 +70,8 @@ public:
     void AddPlayer();
     /// Handler of OnPlayerAmountChange: the next reported position goes to the first enemy.
     void OnPlayerAmountChange();
+    /// Moves the enemies still standing onto the archers' mirrored places again.
+    void EnemyAmountChange();
     /// Handler of OnPlayerPositions: moves the next enemy opposite the reported trampoline position `pos`
     /// (local to `playersParent`), or lines up all the rest when it is the last archer's report.
     void RePlaceEnemy(glm::vec3 pos);

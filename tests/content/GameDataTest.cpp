@@ -83,9 +83,10 @@ private:
     static inline GameData* data_ = nullptr;
 };
 
-int Strength(const LevelData& level) {
-    int sum = 0;
-    for (const EnemyData& e : level.enemies) sum += e.rank + 1;
+/// The rank-1 archers an army is worth: merging two of a rank makes one of the next, so Rank(r+1) is 2^r.
+long Rank1Total(const LevelData& level) {
+    long sum = 0;
+    for (const EnemyData& e : level.enemies) sum += 1L << e.rank;
     return sum;
 }
 
@@ -95,9 +96,9 @@ int HighestRank(const LevelData& level) {
     return highest;
 }
 
-TEST_F(ShippedData, HasThreeTutorialLevelsAndTwelveCycleLevels) {
+TEST_F(ShippedData, ThreeTutorialLevelsThenNoRepeatForThreeHundredLevels) {
     EXPECT_EQ(data().tutorialLevels, 3);
-    EXPECT_EQ(data().levelCount(), 15);
+    EXPECT_GE(data().levelCount(), 300) << "the cycle would come round to its easy start within 300 levels";
 }
 
 TEST_F(ShippedData, FirstTutorialIsOneOrTwoRank1EnemiesSoTwoStartingArchersCanWin) {
@@ -111,16 +112,14 @@ TEST_F(ShippedData, FirstTutorialIsOneOrTwoRank1EnemiesSoTwoStartingArchersCanWi
     EXPECT_LE(enemyHealth, 2 * 2 * 10) << "two Rank1 archers need at most two volleys of body hits";
 }
 
-TEST_F(ShippedData, EnemyArmiesGrowInCountAndStrengthLevelByLevel) {
-    for (int i = 1; i < data().levelCount(); ++i) {
-        const LevelData& before = data().level(i - 1);
-        const LevelData& now = data().level(i);
-        EXPECT_GE(now.enemies.size(), before.enemies.size()) << "level " << i << " fields fewer enemies";
-        EXPECT_GT(Strength(now), Strength(before)) << "level " << i << " is not harder than level " << i - 1;
-        EXPECT_GE(HighestRank(now), HighestRank(before)) << "level " << i;
+TEST_F(ShippedData, EnemyArmiesNeverGetWeakerFromOneCycleLevelToTheNext) {
+    // The player's army only grows; an enemy army worth fewer rank-1 archers than the one before would make the
+    // game easier as it goes on.
+    for (int i = data().tutorialLevels + 1; i < data().levelCount(); ++i) {
+        EXPECT_GE(Rank1Total(data().level(i)), Rank1Total(data().level(i - 1))) << "level " << i;
+        EXPECT_LE(data().level(i).enemies.size(), 15u) << "level " << i;
     }
     const LevelData& last = data().level(data().levelCount() - 1);
-    EXPECT_EQ(last.enemies.size(), 15u);
     EXPECT_GE(HighestRank(last), 9) << "the last level's army should reach Rank10 or above";
 }
 
@@ -227,14 +226,18 @@ TEST_F(ShippedData, SpawnPointsStandOnTheEnemysHalfApart) {
 }
 
 TEST_F(ShippedData, ShippedOverridesOnlyTouchTheirOwnFields) {
-    // Training Ground slows and widens the enemy's aim; the rest stays at game.json's values.
+    // Training Ground widens the enemy's aim; the rest stays at game.json's values.
     const TuningValues first = data().tuningFor(0);
-    EXPECT_FLOAT_EQ(first.enemyFire.shootWaitDuration, 1.5f);
+    EXPECT_LT(first.enemyFire.shootDegree.min, data().tuning.enemyFire.shootDegree.min);
+    EXPECT_GT(first.enemyFire.shootDegree.max, data().tuning.enemyFire.shootDegree.max);
+    EXPECT_FLOAT_EQ(first.enemyFire.shootWaitDuration, data().tuning.enemyFire.shootWaitDuration);
     EXPECT_FLOAT_EQ(first.enemyFire.shootPower, data().tuning.enemyFire.shootPower);
     EXPECT_FLOAT_EQ(first.aim.shootPower, data().tuning.aim.shootPower);
-    const TuningValues third = data().tuningFor(2);
-    EXPECT_FLOAT_EQ(third.enemyFire.shootWaitDuration, data().tuning.enemyFire.shootWaitDuration);
-    EXPECT_FLOAT_EQ(third.enemyFire.shootDegree.min, data().tuning.enemyFire.shootDegree.min);
+    // The cycle's levels set only the height of the enemy's aim.
+    const TuningValues cycle = data().tuningFor(data().tutorialLevels);
+    EXPECT_FLOAT_EQ(cycle.enemyFire.shootWaitDuration, data().tuning.enemyFire.shootWaitDuration);
+    EXPECT_FLOAT_EQ(cycle.enemyFire.shootDegree.min, data().tuning.enemyFire.shootDegree.min);
+    EXPECT_FLOAT_EQ(cycle.enemyFire.shootDegree.max, data().tuning.enemyFire.shootDegree.max);
 }
 
 TEST_F(ShippedData, LevelOutsideTheListIsAnError) {

@@ -6,8 +6,8 @@ source "$(dirname "$0")/lib.bash"
 
 # The first level without enemies: the battle is won the moment it starts.
 cp -r "$SRC/data" "$WORK/data"
-sed -i '0,/{"rank": "Rank1", "spawn": 0}/s///' "$WORK/data/levels.json"
-grep -q '{"rank": "Rank1", "spawn": 0}' "$WORK/data/levels.json" && fail "could not take the first level's enemy out"
+sed -i '/"Training Ground"/s/{"rank": "Rank1", "spawn": 0}//' "$WORK/data/levels.json"
+grep '"Training Ground"' "$WORK/data/levels.json" | grep -q '"rank"' && fail "could not take the first level's enemy out"
 
 for ending in "" "restart"; do
     # An archer bought for 10 coins, then a won level paying 20 x 2 + 10; then killed (restart), or not at all.

@@ -82,9 +82,9 @@ expect ranks.2 == 1
 SCRIPT
 expect_status 0 "dragging on a full field" reach
 
-# In battle the shop has gone from ui.rects with the shop, the army counters are there, and every enemy has its
-# place on the screen.
-run_script battle --size 540x960 --store CurrentLevel=3 --store Tutorial=1 <<'SCRIPT'
+# In battle (level 14 fields four enemies) the shop has gone from ui.rects, the army counters are there, and every
+# enemy has its place on the screen.
+run_script battle --size 540x960 --store CurrentLevel=13 --store Tutorial=1 <<'SCRIPT'
 tap StartButton
 wait 8.5
 expect ui.rects.ArmyCounters.2 > 0

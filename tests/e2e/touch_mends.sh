@@ -41,10 +41,11 @@ expect trampolines.9.archer != null
 SCRIPT
 expect_status 0 "buying with two ranks on the field" buy_no_stack
 
-# Slot 0 lies under the middle of the screen. Going to the background mid-drag puts the archer back at once; the
-# release during the pause and the frames after it change nothing, and the next drag works as always.
+# Slot 0 stands at (540, 660) on a fresh 1080 × 1920 screen (its trampolines.0.screen). Going to the background
+# mid-drag puts the archer back at once; the release during the pause and the frames after it change nothing, and
+# the next drag works as always.
 run_script pause_mid_drag <<'SCRIPT'
-down 540 960
+down 540 660
 frames 3
 expect trampolines.0.archer == null
 pause
@@ -66,7 +67,7 @@ expect_status 0 "a pause during a drag" pause_mid_drag
 
 # A lost focus may swallow the release: the archer is back at once, and a pointer still held picks nothing up.
 run_script focus_mid_drag <<'SCRIPT'
-down 540 960
+down 540 660
 frames 3
 focus-lost
 expect trampolines.0.archer.rank == 0
@@ -86,7 +87,7 @@ expect_status 0 "a lost focus during a drag" focus_mid_drag
 
 # Quitting mid-drag keeps the army: the next start stands both archers on their trampolines.
 run_script quit_mid_drag <<'SCRIPT'
-down 540 960
+down 540 660
 frames 3
 quit
 SCRIPT
