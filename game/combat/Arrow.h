@@ -18,7 +18,8 @@ class Transform;
 /// nose along its velocity every frame. Its first contact with something decides by the other object's tag: an
 /// archer of the other side makes it stick, the ground stops it, anything else lets it fly on. Every handled contact
 /// shakes the camera, pulses, hides the trail, announces the other side's turn and schedules the return to the pool
-/// seven seconds later (once, however many contacts follow). It applies no damage: the hit zones read its tag and
+/// seven seconds later (once, however many contacts follow). Its contacts pass the turn only until the other side
+/// starts aiming: a late contact of an old volley must not hand the turn back to the side that is already playing. It applies no damage: the hit zones read its tag and
 /// ArrowDamage from the same contact. While it waits in the pool it follows the level's look (model, head fire).
 ///
 /// An arrow that is released and never touches anything would hold the turn forever; the ground's kill plane
@@ -81,6 +82,10 @@ public:
     void ShootedModelChange(ShootedModelType type);
     /// Handler of OnDayOrNight (while pooled): head fire on at night, off by day.
     void DayOrNight(SkyboxType type);
+    /// Handler of OnPlayersTakeAim: an enemy arrow's volley is over, its contacts no longer pass the turn.
+    void PlayersTakeAim();
+    /// Handler of OnEnemysTakeAim: a player arrow's volley is over, its contacts no longer pass the turn.
+    void EnemysTakeAim();
 
     /// In flight: has left its bow and neither stuck nor landed.
     bool ArrowOnAir() const { return arrowOnAir; }
@@ -88,6 +93,8 @@ public:
     bool ArrowCollided() const { return arrowCollide; }
     /// The model shown by the last model announcement heard in the pool.
     ShootedModelType ShownModel() const { return shootedModelType; }
+    /// Its contacts still announce the other side's turn: the other side has not started aiming since it left.
+    bool PassesTurn() const { return passesTurn; }
 
 private:
     void RotateArrowOnAir();
@@ -107,6 +114,7 @@ private:
     bool arrowCollide = false;
     bool returnPending = false;  // one return routine per trip out of the pool
     bool followsLook = false;    // subscribed to the look announcements (while pooled)
+    bool passesTurn = true;      // its volley is still the latest one
     float unhandledFlightTime = 0.0f;
     engine::RoutineHandle returnRoutine;
 };
