@@ -32,6 +32,12 @@ bool IsPlayerHitZone(const engine::GameObject& other) {
 void Arrow::Awake() {
     const int layer = engine::PhysicsLayers::NameToLayer("Default");
     defaultLayer = layer < 0 ? 0 : layer;
+    // Made when the pool ran dry mid-level, after the level's look was announced: without this it would fly with
+    // the template's look (an arrow in a spear level, an unlit head at night).
+    if (const Pooling* pooling = Pooling::Instance()) {
+        if (const auto model = pooling->AnnouncedModel()) ShootedModelChange(*model);
+        if (const auto sky = pooling->AnnouncedSky()) DayOrNight(*sky);
+    }
 }
 
 void Arrow::OnEnable() {

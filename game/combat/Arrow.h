@@ -20,7 +20,8 @@ class Transform;
 /// shakes the camera, pulses, hides the trail, announces the other side's turn and schedules the return to the pool
 /// seven seconds later (once, however many contacts follow). Its contacts pass the turn only until the other side
 /// starts aiming: a late contact of an old volley must not hand the turn back to the side that is already playing. It applies no damage: the hit zones read its tag and
-/// ArrowDamage from the same contact. While it waits in the pool it follows the level's look (model, head fire).
+/// ArrowDamage from the same contact. While it waits in the pool it follows the level's look (model, head fire); one
+/// made after the look was announced takes it from the pool's owner.
 ///
 /// An arrow that is released and never touches anything would hold the turn forever; the ground's kill plane
 /// catches it, and as a last resort a released arrow that has flown for `maxFlightSeconds` without a handled
@@ -58,7 +59,7 @@ public:
     /// Seconds a released arrow may fly without a handled contact before it counts as landed.
     float maxFlightSeconds = 12.0f;
 
-    /// Looks up the "Default" layer.
+    /// Looks up the "Default" layer; takes the level's look announced before it was made, if any.
     void Awake() override;
     /// Out of the pool: listens to the level end and other arrows' landings, stops following the level's look.
     void OnEnable() override;

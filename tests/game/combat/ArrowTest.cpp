@@ -535,4 +535,29 @@ TEST_F(ArrowTest, PooledArrowsFollowTheLevelsModelAndFireButArrowsOutDoNot) {
     EXPECT_FALSE(taken.arrowHeadFireParticle->activeSelf());
 }
 
+TEST_F(ArrowTest, ArrowsThePoolMakesAfterTheLooksAnnouncementHaveTheLevelsLook) {
+    BusSystem::CallDayOrNight(SkyboxType::Night);
+    BusSystem::CallShootedModelChange(ShootedModelType::Spear);
+    engine::Transform& bow = Bow({0.0f, 5.0f, 0.0f});
+    std::vector<Arrow*> taken;
+    for (int i = 0; i < 7; ++i) taken.push_back(&Hold(bow));  // four waiting, then the pool grows twice
+    ASSERT_EQ(pools->Arrow.ActiveCount(), 7);
+
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const Arrow& arrow = *taken[i];
+        EXPECT_TRUE(arrow.spearModel->activeSelf()) << "arrow " << i;
+        EXPECT_FALSE(arrow.arrowModel->activeSelf()) << "arrow " << i;
+        EXPECT_EQ(arrow.arrowCollider->size(), glm::vec3(0.1f, 0.1f, 2.5f)) << "arrow " << i;
+        EXPECT_EQ(arrow.arrowCollider->center(), glm::vec3(0.0f, 0.0f, -1.25f)) << "arrow " << i;
+        EXPECT_TRUE(arrow.arrowHeadFireParticle->activeSelf()) << "arrow " << i << ": unlit head at night";
+    }
+
+    // The next level's look reaches the grown ones too, once they are back in the pool.
+    pools->Arrow.PutAll();
+    BusSystem::CallDayOrNight(SkyboxType::Day);
+    BusSystem::CallShootedModelChange(ShootedModelType::Arrow);
+    EXPECT_TRUE(taken.back()->arrowModel->activeSelf());
+    EXPECT_FALSE(taken.back()->arrowHeadFireParticle->activeSelf());
+}
+
 }  // namespace
