@@ -144,8 +144,9 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
                                   ")");
             const Range& range = syntax.range;
             if (!InRange(*slots[i], range))
-                throw ScriptError(Where(name, lineNo) + "expected " + range.what + (range.whole ? ", a whole number" : "") +
-                                  " " + Span(range) + ", got " + word + " (" + syntax.usage + ")");
+                throw ScriptError(Where(name, lineNo) + "expected " + range.what +
+                                  (range.whole ? ", a whole number " : " ") + Span(range) + ", got " + word + " (" +
+                                  syntax.usage + ")");
         }
         out.push_back(c);
     }

@@ -19,9 +19,10 @@ class Transform;
 /// archer of the other side makes it stick, the ground stops it, anything else lets it fly on. Every handled contact
 /// shakes the camera, pulses, hides the trail, announces the other side's turn and schedules the return to the pool
 /// seven seconds later (once, however many contacts follow). Its contacts pass the turn only until the other side
-/// starts aiming: a late contact of an old volley must not hand the turn back to the side that is already playing. It applies no damage: the hit zones read its tag and
-/// ArrowDamage from the same contact. While it waits in the pool it follows the level's look (model, head fire); one
-/// made after the look was announced takes it from the pool's owner.
+/// starts aiming: a late contact of an old volley must not hand the turn back to the side that is already playing.
+/// It applies no damage: the hit zones read its tag and ArrowDamage from the same contact. While it waits in the pool
+/// it follows the level's look (model, head fire); one made after the look was announced takes it from the pool's
+/// owner.
 ///
 /// An arrow that is released and never touches anything would hold the turn forever; the ground's kill plane
 /// catches it, and as a last resort a released arrow that has flown for `maxFlightSeconds` without a handled
