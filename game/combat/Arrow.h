@@ -95,8 +95,6 @@ public:
     bool ArrowCollided() const { return arrowCollide; }
     /// The model shown by the last model announcement heard in the pool.
     ShootedModelType ShownModel() const { return shootedModelType; }
-    /// Its contacts still announce the other side's turn: the other side has not started aiming since it left.
-    bool PassesTurn() const { return passesTurn; }
 
 private:
     void RotateArrowOnAir();

@@ -63,8 +63,6 @@ public:
     glm::vec3 StartPos() const { return startPos; }
     /// Whether the player may aim and shoot now.
     BowState PlayerBowState() const { return playerBowState; }
-    /// The turn as this component knows it: None after its own release until the next announcement.
-    TurnType CurrentTurnType() const { return turnType; }
     /// Whether a drag is in progress (aim announced, shot not yet taken).
     bool IsArrowReady() const { return isArrowReady; }
     /// The aim bow, or nullptr before any announcement.
