@@ -41,6 +41,12 @@ done
 last=$(frames_of OnPlayersTakeShoot | awk '{print $NF}')
 [ "$last" -gt "$second" ] || fail "no player volley after the enemy's second answer (shots at $(frames_of OnPlayersTakeShoot))"
 
+# Across the whole battle the volleys alternate strictly, the enemy's as much as the player's.
+order=$(grep -oE '"event":"On(Players|Enemys)TakeShoot"' "$trace" | sed -E 's/.*On(Players|Enemys).*/\1/' | tr '\n' ' ')
+case " $order" in
+    *" Players Players "* | *" Enemys Enemys "*) fail "a side shot twice in a row: $order" ;;
+esac
+
 # The quick pull-backs take no arrows: the count of arrows out stays as the first of them left it.
 active=$(grep -o '"Arrow":{"active":[0-9]*' "$WORK/volleys.out" | sed 's/.*://' | sort -u | wc -l)
 [ "$active" -eq 1 ] || fail "arrows taken by pull-backs that must not shoot: $(grep -o '"Arrow":{"active":[0-9]*' "$WORK/volleys.out" | tr '\n' ' ')"
