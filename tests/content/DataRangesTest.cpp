@@ -211,11 +211,12 @@ TEST(DataNesting, ThirtyTwoLevelsParseAndTheThirtyThirdIsNamedByItsPath) {
     }
 }
 
-TEST(DataNesting, AHundredThousandLevelsAreRefusedAtTheThirtyThird) {
-    // Once 3 GB at 40,000 levels and killed for memory at 100,000.
+TEST(DataNesting, DeepFileIsRefusedAtItsThirtyThirdLevel) {
+    // Memory once grew with the square of the depth (3 GB at 40,000 levels); 5,000 shows the limit without risking
+    // the machine should it ever be lost. The scenario test bad_data.sh runs 100,000 levels through the game.
     DataDir dir;
     std::string text = "{\"tutorialLevels\": 0, \"levels\": ";
-    for (int i = 0; i < 100000; ++i) text += "{\"a\": ";
+    for (int i = 0; i < 5000; ++i) text += "{\"a\": ";
     dir.Write("levels.json", text);
     const std::string fault = dir.Fault("levels.json");
     EXPECT_EQ(fault.find('\n'), std::string::npos);

@@ -39,12 +39,15 @@ level-override|levels.json|d["levels"][4]["tuning"] = {"enemyFire": {"shootWaitD
 CASES
 
 # A hundred thousand levels of nesting once needed more memory than the machine had; under a 1 GB address-space
-# limit the file is refused at its 33rd level like any other fault.
+# limit the file is refused at its 33rd level like any other fault. A sanitized build reserves terabytes of address
+# space for its shadow memory and cannot start under such a limit: it runs without one.
 mkdir -p "$WORK/data-deep"
 cp "$SRC/data/game.json" "$WORK/data-deep/"
 python3 -c 'import sys; sys.stdout.write("[" * 100000 + "]" * 100000)' >"$WORK/data-deep/levels.json"
+limit=1000000
+{ (ulimit -v "$limit" && "$BIN" --version) >/dev/null 2>&1; } 2>/dev/null || limit=unlimited
 set +e
-(ulimit -v 1000000 && "$BIN" --headless --save-dir "$WORK/save-deep" --data "$WORK/data-deep" --script - </dev/null \
+(ulimit -v "$limit" && "$BIN" --headless --save-dir "$WORK/save-deep" --data "$WORK/data-deep" --script - </dev/null \
     >"$WORK/deep.out" 2>"$WORK/deep.err")
 STATUS=$?
 set -e
