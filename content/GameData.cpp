@@ -68,6 +68,13 @@ std::vector<std::uint32_t> ReadCollisions(const JsonNode& node, const std::vecto
         masks[layer[0]] |= 1u << layer[1];
         masks[layer[1]] |= 1u << layer[0];
     }
+    for (const RequiredCollision& pair : REQUIRED_COLLISIONS) {
+        const auto a = std::find(names.begin(), names.end(), pair.a) - names.begin();
+        const auto b = std::find(names.begin(), names.end(), pair.b) - names.begin();
+        if (!((masks[static_cast<std::size_t>(a)] >> b) & 1u))
+            node.Fail("expected the pair [\"" + std::string(pair.a) + "\", \"" + std::string(pair.b) + "\"] (" +
+                      std::string(pair.why) + "), got none");
+    }
     return masks;
 }
 
@@ -75,7 +82,7 @@ std::vector<glm::vec3> ReadSpawnPoints(const JsonNode& node) {
     const std::vector<JsonNode> items = node.Items("a list of positions [x, y, z]");
     if (items.empty()) node.Fail("expected at least one spawn point, got an empty list");
     std::vector<glm::vec3> points;
-    for (const JsonNode& item : items) points.push_back(item.Vec3());
+    for (const JsonNode& item : items) points.push_back(item.Vec3(DataRanges::ENEMY_SPOT));
     return points;
 }
 
@@ -105,7 +112,7 @@ struct Spawn {
 std::string IndexRange(std::size_t count) { return "0 … " + std::to_string(count - 1); }
 
 Spawn ReadSpawn(const JsonNode& node, std::size_t spawnPointCount) {
-    if (node.json().is_array()) return {-1, node.Vec3()};
+    if (node.json().is_array()) return {-1, node.Vec3(DataRanges::ENEMY_SPOT)};
     const std::string what = "a spawn point index " + IndexRange(spawnPointCount);
     if (!node.json().is_number()) node.ExpectedType(what + " or a position [x, y, z]");
     const double v = node.json().get<double>();

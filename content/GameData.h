@@ -9,10 +9,12 @@
 //                  incrementSize 1 … 1000 (a pool that grows by 0 would have nothing to hand out once empty).
 //   "physics":     {"layers": [names], "collisions": [[a, b], ...]}. A layer's number is its index; at most 32,
 //                  names unique and non-empty, "Default" first, every name of REQUIRED_LAYERS present. Each pair
-//                  collides both ways (a layer may pair with itself); pairs not listed never touch. Ray casts take
-//                  their own layer masks and ignore the matrix.
-//   "spawnPoints": [[x, y, z], ...], the enemy spawn points of a level that has none of its own; at least one.
-//   "tuning":      every value of TuningValues (content/data/Tuning.h), all fields present.
+//                  collides both ways (a layer may pair with itself); pairs not listed never touch, and every pair
+//                  of REQUIRED_COLLISIONS must be listed. Ray casts take their own layer masks and ignore the matrix.
+//   "spawnPoints": [[x, y, z], ...], the enemy spawn points of a level that has none of its own; at least one,
+//                  each within DataRanges::ENEMY_SPOT.
+//   "tuning":      every value of TuningValues (content/data/Tuning.h), all fields present, each number within
+//                  its range of content/data/DataRanges.h.
 //
 // data/levels.json
 //   "tutorialLevels": the first this many levels are played once, then the others repeat;
@@ -22,13 +24,14 @@
 //     "sky":         "Day" (default) or "Night".
 //     "model":       "Arrow" (default) or "Spear", the missile of both sides.
 //     "enemies":     at most 15 of {"rank": "Rank1" … "Rank14", "spawn": …}; may be empty (an instant win).
-//                    "spawn" is an index into the level's spawn points, or a world position [x, y, z]; without it
+//                    "spawn" is an index into the level's spawn points, or a world position [x, y, z] within
+//                    DataRanges::ENEMY_SPOT; without it
 //                    enemy i stands at spawn point i. Two enemies never share a spawn point index.
 //     "spawnPoints": optional, replaces game.json's spawnPoints for this level; at least one.
 //     "tuning":      optional, any subset of game.json's tuning; fields merge over the defaults one by one.
 //
-// Unknown fields, a field named twice and every value outside the ranges above are faults: Load throws a DataError
-// naming the file, the JSON path and what was expected.
+// Unknown fields, a field named twice, objects and arrays nested deeper than DataRanges::MAX_NESTING and every value
+// outside the ranges above are faults: Load throws a DataError naming the file, the JSON path and what was expected.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +57,24 @@ inline constexpr int MAX_LEVEL_ENEMIES = 15;
 inline constexpr std::array<std::string_view, 11> REQUIRED_LAYERS = {
     "Default", "Grid", "MovementGrid", "PlayerArrow", "EnemyArrow",       // named by the game's rules
     "PlayerHitZone", "EnemyHitZone", "PlayerBow", "EnemyBow", "Ground", "Ragdoll"};
+
+/// A pair of layers that must collide, and what the battle loses without it.
+struct RequiredCollision {
+    std::string_view a;
+    std::string_view b;
+    std::string_view why;
+};
+
+/// The pairs without which no battle could end: an arrow starts flying only when it leaves its bow's trigger
+/// volume, it must be able to hit the other side's archers, and a missed one must land on the ground.
+inline constexpr std::array<RequiredCollision, 6> REQUIRED_COLLISIONS = {{
+    {"PlayerArrow", "PlayerBow", "a player arrow starts its flight on leaving its bow"},
+    {"EnemyArrow", "EnemyBow", "an enemy arrow starts its flight on leaving its bow"},
+    {"PlayerArrow", "EnemyHitZone", "player arrows hit the enemy's archers"},
+    {"EnemyArrow", "PlayerHitZone", "enemy arrows hit the player's archers"},
+    {"PlayerArrow", "Ground", "a missed player arrow lands and passes the turn"},
+    {"EnemyArrow", "Ground", "a missed enemy arrow lands and passes the turn"},
+}};
 
 /// Sizes of one object pool.
 struct PoolSize {

@@ -72,6 +72,7 @@ public:
 
     Json root;
     std::string duplicatePath;
+    std::string tooDeepPath;
     bool failed = false;
     std::size_t errorPosition = 0;
     std::string errorMessage;
@@ -128,6 +129,11 @@ private:
     }
     bool Open(Json empty) {
         auto [slot, path] = Slot();
+        // Each open level keeps its path: without a bound, memory would grow with the square of the depth.
+        if (stack_.size() >= static_cast<std::size_t>(DataRanges::MAX_NESTING)) {
+            tooDeepPath = std::move(path);
+            return false;
+        }
         *slot = std::move(empty);
         stack_.push_back({slot, std::move(path)});
         return true;
@@ -175,6 +181,10 @@ Json ParseText(const std::string& text, const std::string& shownName) {
                    ParserMessage(builder.errorMessage));
     }
     if (!builder.duplicatePath.empty()) FailAt(shownName, builder.duplicatePath, "duplicate field");
+    if (!builder.tooDeepPath.empty())
+        FailAt(shownName, builder.tooDeepPath,
+               "expected at most " + std::to_string(DataRanges::MAX_NESTING) +
+                   " levels of nested objects and arrays, got more");
     if (!ok) FailAt(shownName, "", "invalid JSON");
     return std::move(builder.root);
 }
@@ -246,25 +256,14 @@ std::vector<JsonNode> JsonNode::Items(std::string_view what) const {
     return items;
 }
 
-float JsonNode::Float() const {
-    if (!value_->is_number()) ExpectedType("a number");
+float JsonNode::Float(const NumberRange& range) const {
+    const std::string what =
+        "a number " + Number(range.min) + " … " + Number(range.max) + " (" + std::string(range.unit) + ")";
+    if (!value_->is_number()) ExpectedType(what);
+    // Compared in double precision, so that 1e300 is not first turned into an infinity.
     const double v = value_->get<double>();
-    if (!std::isfinite(static_cast<float>(v))) ExpectedValue("a number within single precision");
+    if (!(v >= range.min && v <= range.max)) ExpectedValue(what);
     return static_cast<float>(v);
-}
-
-float JsonNode::FloatAbove(float min) const {
-    if (!value_->is_number()) ExpectedType("a number greater than " + Number(min));
-    const float v = Float();
-    if (!(v > min)) ExpectedValue("a number greater than " + Number(min));
-    return v;
-}
-
-float JsonNode::FloatAtLeast(float min) const {
-    if (!value_->is_number()) ExpectedType("a number of at least " + Number(min));
-    const float v = Float();
-    if (!(v >= min)) ExpectedValue("a number of at least " + Number(min));
-    return v;
 }
 
 int JsonNode::Int(int min, int max) const {
@@ -285,10 +284,10 @@ std::string JsonNode::String() const {
     return value_->get<std::string>();
 }
 
-glm::vec3 JsonNode::Vec3() const {
+glm::vec3 JsonNode::Vec3(const PositionRange& range) const {
     if (!value_->is_array()) ExpectedType("a position [x, y, z]");
     if (value_->size() != 3) Fail("expected a position [x, y, z], got an array of " + std::to_string(value_->size()));
-    return {Child(0).Float(), Child(1).Float(), Child(2).Float()};
+    return {Child(0).Float(range.x), Child(1).Float(range.y), Child(2).Float(range.z)};
 }
 
 ObjectReader::ObjectReader(const JsonNode& node) : node_(node) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/data/DataError.h"
+#include "content/data/DataRanges.h"
 
 namespace gamedata {
 
@@ -18,7 +19,7 @@ namespace gamedata {
 using Json = nlohmann::ordered_json;
 
 /// Reads and parses `file`; `shownName` is the file's name in messages. A missing file, bad JSON (with line and
-/// column) and a field named twice in one object are DataErrors.
+/// column), a field named twice in one object and nesting deeper than DataRanges::MAX_NESTING are DataErrors.
 Json ParseFile(const std::filesystem::path& file, const std::string& shownName);
 /// Parses `text`, as ParseFile does after reading it.
 Json ParseText(const std::string& text, const std::string& shownName);
@@ -51,18 +52,14 @@ public:
 
     /// The elements of an array; anything else is "expected <what>".
     std::vector<JsonNode> Items(std::string_view what = "an array") const;
-    /// Any finite number.
-    float Float() const;
-    /// A number > min.
-    float FloatAbove(float min) const;
-    /// A number >= min.
-    float FloatAtLeast(float min) const;
+    /// A number within `range`: "expected a number 0 … 60 (seconds), got 1e+30" otherwise.
+    float Float(const NumberRange& range) const;
     /// An integer in [min, max]; a float with a whole value counts.
     int Int(int min, int max) const;
     bool Bool() const;
     std::string String() const;
-    /// A position [x, y, z].
-    glm::vec3 Vec3() const;
+    /// A position [x, y, z], each axis within its range.
+    glm::vec3 Vec3(const PositionRange& range) const;
 
 private:
     const Json* value_;

@@ -18,22 +18,24 @@ void Group(ObjectReader& r, bool complete, std::string_view key, Body&& body) {
     Field(r, complete, key, [&](const JsonNode& n) { ReadObject(n, body); });
 }
 
-RangeValue ReadRange(const JsonNode& node) {
-    if (!node.json().is_array()) node.ExpectedType("[min, max]");
-    if (node.json().size() != 2) node.Fail("expected [min, max], got an array of " + std::to_string(node.json().size()));
-    const RangeValue range{node.Child(0).Float(), node.Child(1).Float()};
-    if (!(range.min <= range.max)) node.Fail("expected [min, max] with min <= max, got " + node.json().dump());
-    return range;
+/// A reader that stores a number within `range` into `out`.
+auto Into(float& out, const NumberRange& range) {
+    return [&out, &range](const JsonNode& n) { out = n.Float(range); };
 }
 
-/// A launch angle range: an angle outside (0, 180) gives a NaN velocity.
-RangeValue ReadDegreeRange(const JsonNode& node) {
-    const RangeValue range = ReadRange(node);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const float a = i == 0 ? range.min : range.max;
-        if (!(a > 0 && a < 180)) node.Child(i).ExpectedValue("an angle strictly between 0 and 180 degrees");
-    }
-    return range;
+/// A reader that stores a position within `range` into `out`.
+auto Into(glm::vec3& out, const PositionRange& range) {
+    return [&out, &range](const JsonNode& n) { out = n.Vec3(range); };
+}
+
+/// [min, max], both within `range`.
+RangeValue ReadRange(const JsonNode& node, const NumberRange& range) {
+    if (!node.json().is_array()) node.ExpectedType("[min, max]");
+    if (node.json().size() != 2)
+        node.Fail("expected [min, max], got an array of " + std::to_string(node.json().size()));
+    const RangeValue value{node.Child(0).Float(range), node.Child(1).Float(range)};
+    if (!(value.min <= value.max)) node.Fail("expected [min, max] with min <= max, got " + node.json().dump());
+    return value;
 }
 
 std::array<int, DATA_RANK_COUNT> ReadRankTable(const JsonNode& node, int min) {
@@ -47,11 +49,10 @@ std::array<int, DATA_RANK_COUNT> ReadRankTable(const JsonNode& node, int min) {
 
 void ReadBobbing(ObjectReader& r, bool complete, BobbingTuning& b) {
     Field(r, complete, "jump", [&](const JsonNode& n) { b.jump = n.Bool(); });
-    Field(r, complete, "jumpTopPosY", [&](const JsonNode& n) { b.jumpTopPosY = n.Float(); });
-    Field(r, complete, "jumpBottomPosY", [&](const JsonNode& n) { b.jumpBottomPosY = n.Float(); });
-    // A zero-length move in an endless restart loop would spin the tween library without advancing time.
-    Field(r, complete, "moveTopDuration", [&](const JsonNode& n) { b.moveTopDuration = n.FloatAbove(0); });
-    Field(r, complete, "moveBottomDuration", [&](const JsonNode& n) { b.moveBottomDuration = n.FloatAbove(0); });
+    Field(r, complete, "jumpTopPosY", Into(b.jumpTopPosY, DataRanges::BOB_HEIGHT));
+    Field(r, complete, "jumpBottomPosY", Into(b.jumpBottomPosY, DataRanges::BOB_HEIGHT));
+    Field(r, complete, "moveTopDuration", Into(b.moveTopDuration, DataRanges::MOVE_DURATION));
+    Field(r, complete, "moveBottomDuration", Into(b.moveBottomDuration, DataRanges::MOVE_DURATION));
     Field(r, complete, "moveUp", [&](const JsonNode& n) { b.moveUp = ReadCurve(n); });
     Field(r, complete, "moveDown", [&](const JsonNode& n) { b.moveDown = ReadCurve(n); });
 }
@@ -66,13 +67,13 @@ CurveValue ReadCurve(const JsonNode& node) {
         CurveKey key;
         ReadObject(item, [&](ObjectReader& r) {
             r.Required("time", [&](const JsonNode& n) {
-                key.time = n.Float();
+                key.time = n.Float(DataRanges::CURVE_TIME);
                 if (!curve.keys.empty() && !(key.time > curve.keys.back().time))
                     n.ExpectedValue("a time after the previous key's " + Number(curve.keys.back().time));
             });
-            r.Required("value", [&](const JsonNode& n) { key.value = n.Float(); });
-            r.Optional("inTangent", [&](const JsonNode& n) { key.inTangent = n.Float(); });
-            r.Optional("outTangent", [&](const JsonNode& n) { key.outTangent = n.Float(); });
+            r.Required("value", [&](const JsonNode& n) { key.value = n.Float(DataRanges::CURVE_VALUE); });
+            r.Optional("inTangent", [&](const JsonNode& n) { key.inTangent = n.Float(DataRanges::CURVE_TANGENT); });
+            r.Optional("outTangent", [&](const JsonNode& n) { key.outTangent = n.Float(DataRanges::CURVE_TANGENT); });
         });
         curve.keys.push_back(key);
     }
@@ -80,45 +81,43 @@ CurveValue ReadCurve(const JsonNode& node) {
 }
 
 void ReadTuning(const JsonNode& node, TuningValues& t, bool complete) {
+    using namespace DataRanges;
     ReadObject(node, [&](ObjectReader& r) {
         Group(r, complete, "turns", [&](ObjectReader& g) {
-            Field(g, complete, "cameraChangeWaitDuration",
-                  [&](const JsonNode& n) { t.turns.cameraChangeWaitDuration = n.FloatAtLeast(0); });
+            Field(g, complete, "cameraChangeWaitDuration", Into(t.turns.cameraChangeWaitDuration, WAIT));
         });
         Group(r, complete, "aim", [&](ObjectReader& g) {
-            Field(g, complete, "shootPower", [&](const JsonNode& n) { t.aim.shootPower = n.FloatAbove(0); });
-            Field(g, complete, "aimLenghtDecreaseAmount",
-                  [&](const JsonNode& n) { t.aim.aimLenghtDecreaseAmount = n.FloatAbove(0); });
-            Field(g, complete, "aimPointOffsetY", [&](const JsonNode& n) { t.aim.aimPointOffsetY = n.Float(); });
-            Field(g, complete, "aimPointX", [&](const JsonNode& n) { t.aim.aimPointX = n.Float(); });
+            Field(g, complete, "shootPower", Into(t.aim.shootPower, LAUNCH_SPEED));
+            Field(g, complete, "aimLenghtDecreaseAmount", Into(t.aim.aimLenghtDecreaseAmount, DOT_SPACING_DIVISOR));
+            Field(g, complete, "aimPointOffsetY", Into(t.aim.aimPointOffsetY, AIM_LINE_OFFSET));
+            Field(g, complete, "aimPointX", Into(t.aim.aimPointX, AIM_LINE_X));
             Field(g, complete, "dotCount", [&](const JsonNode& n) { t.aim.dotCount = n.Int(0, 200); });
         });
         Group(r, complete, "enemyFire", [&](ObjectReader& g) {
-            Field(g, complete, "shootPower", [&](const JsonNode& n) { t.enemyFire.shootPower = n.FloatAbove(0); });
-            Field(g, complete, "shootDegree", [&](const JsonNode& n) { t.enemyFire.shootDegree = ReadDegreeRange(n); });
-            Field(g, complete, "shootHeight", [&](const JsonNode& n) { t.enemyFire.shootHeight = ReadRange(n); });
-            Field(g, complete, "shootWaitDuration",
-                  [&](const JsonNode& n) { t.enemyFire.shootWaitDuration = n.FloatAtLeast(0); });
-            Field(g, complete, "anchor", [&](const JsonNode& n) { t.enemyFire.anchor = n.Vec3(); });
-            Field(g, complete, "shootHeightDropPerLoss",
-                  [&](const JsonNode& n) { t.enemyFire.shootHeightDropPerLoss = n.FloatAtLeast(0); });
+            Field(g, complete, "shootPower", Into(t.enemyFire.shootPower, LAUNCH_SPEED));
+            Field(g, complete, "shootDegree",
+                  [&](const JsonNode& n) { t.enemyFire.shootDegree = ReadRange(n, LAUNCH_ANGLE); });
+            Field(g, complete, "shootHeight",
+                  [&](const JsonNode& n) { t.enemyFire.shootHeight = ReadRange(n, PEAK_HEIGHT); });
+            Field(g, complete, "shootWaitDuration", Into(t.enemyFire.shootWaitDuration, WAIT));
+            Field(g, complete, "anchor", Into(t.enemyFire.anchor, ENEMY_LAUNCH_POINT));
+            Field(g, complete, "shootHeightDropPerLoss", Into(t.enemyFire.shootHeightDropPerLoss, PEAK_HEIGHT_EASE));
             Field(g, complete, "maxEasedLosses",
-                  [&](const JsonNode& n) { t.enemyFire.maxEasedLosses = n.Int(0, 100); });
+                  [&](const JsonNode& n) { t.enemyFire.maxEasedLosses = n.Int(0, MAX_EASED_LOSSES); });
         });
         Group(r, complete, "playerBobbing", [&](ObjectReader& g) { ReadBobbing(g, complete, t.playerBobbing); });
         Group(r, complete, "enemyBobbing", [&](ObjectReader& g) { ReadBobbing(g, complete, t.enemyBobbing); });
         Group(r, complete, "merge", [&](ObjectReader& g) {
-            Field(g, complete, "mergeRotateDuration",
-                  [&](const JsonNode& n) { t.merge.mergeRotateDuration = n.FloatAbove(0); });
+            Field(g, complete, "mergeRotateDuration", Into(t.merge.mergeRotateDuration, MOVE_DURATION));
             Field(g, complete, "mergeRotateCurve", [&](const JsonNode& n) { t.merge.mergeRotateCurve = ReadCurve(n); });
         });
         Group(r, complete, "tutorial", [&](ObjectReader& g) {
             Field(g, complete, "yoyoCurve", [&](const JsonNode& n) { t.tutorial.yoyoCurve = ReadCurve(n); });
         });
         Group(r, complete, "placement", [&](ObjectReader& g) {
-            Field(g, complete, "playersParent", [&](const JsonNode& n) { t.placement.playersParent = n.Vec3(); });
-            Field(g, complete, "enemysParent", [&](const JsonNode& n) { t.placement.enemysParent = n.Vec3(); });
-            Field(g, complete, "enemysParentYaw", [&](const JsonNode& n) { t.placement.enemysParentYaw = n.Float(); });
+            Field(g, complete, "playersParent", Into(t.placement.playersParent, PLAYERS_PARENT));
+            Field(g, complete, "enemysParent", Into(t.placement.enemysParent, ENEMYS_PARENT));
+            Field(g, complete, "enemysParentYaw", Into(t.placement.enemysParentYaw, FORMATION_YAW));
         });
         Group(r, complete, "enemyRanks", [&](ObjectReader& g) {
             Field(g, complete, "health", [&](const JsonNode& n) { t.enemyRanks.health = ReadRankTable(n, 1); });

@@ -32,18 +32,29 @@ bool IsPlayerHitZone(const engine::GameObject& other) {
 void Arrow::Awake() {
     const int layer = engine::PhysicsLayers::NameToLayer("Default");
     defaultLayer = layer < 0 ? 0 : layer;
+    // Made when the pool ran dry mid-level, after the level's look was announced: without this it would fly with
+    // the template's look (an arrow in a spear level, an unlit head at night).
+    if (const Pooling* pooling = Pooling::Instance()) {
+        if (const auto model = pooling->AnnouncedModel()) ShootedModelChange(*model);
+        if (const auto sky = pooling->AnnouncedSky()) DayOrNight(*sky);
+    }
 }
 
 void Arrow::OnEnable() {
     BusSystem::OnLevelDone.Add(this, &Arrow::LevelDone);
     BusSystem::OnArrowCollide.Add(this, &Arrow::ArrowCollide);
+    BusSystem::OnPlayersTakeAim.Add(this, &Arrow::PlayersTakeAim);
+    BusSystem::OnEnemysTakeAim.Add(this, &Arrow::EnemysTakeAim);
     StopFollowingLook();
     arrowCollide = false;
+    passesTurn = true;
 }
 
 void Arrow::OnDisable() {
     BusSystem::OnLevelDone.Remove(this, &Arrow::LevelDone);
     BusSystem::OnArrowCollide.Remove(this, &Arrow::ArrowCollide);
+    BusSystem::OnPlayersTakeAim.Remove(this, &Arrow::PlayersTakeAim);
+    BusSystem::OnEnemysTakeAim.Remove(this, &Arrow::EnemysTakeAim);
     StartFollowingLook();
     arrowCollide = false;
     // An arrow taken back while still flying would otherwise come out of the pool already "in flight" and handle
@@ -136,6 +147,9 @@ void Arrow::AfterContact() {
 }
 
 void Arrow::TurnChange() {
+    // Once the other side aims, the turn it was handed is being played: a bounce or a late landing of this volley
+    // would otherwise give that side a second volley, or take the turn away from it before it shoots.
+    if (!passesTurn) return;
     if (gameObject().CompareTag("PlayerArrow"))
         BusSystem::CallTurnTypeChange(TurnType::Enemy);
     else if (gameObject().CompareTag("EnemyArrow"))
@@ -157,6 +171,14 @@ void Arrow::LevelDone(bool) {
     StopAllRoutines();
     returnRoutine = {};
     returnPending = false;
+}
+
+void Arrow::PlayersTakeAim() {
+    if (gameObject().CompareTag("EnemyArrow")) passesTurn = false;
+}
+
+void Arrow::EnemysTakeAim() {
+    if (gameObject().CompareTag("PlayerArrow")) passesTurn = false;
 }
 
 void Arrow::ArrowCollide() {

@@ -18,8 +18,11 @@ class Transform;
 /// nose along its velocity every frame. Its first contact with something decides by the other object's tag: an
 /// archer of the other side makes it stick, the ground stops it, anything else lets it fly on. Every handled contact
 /// shakes the camera, pulses, hides the trail, announces the other side's turn and schedules the return to the pool
-/// seven seconds later (once, however many contacts follow). It applies no damage: the hit zones read its tag and
-/// ArrowDamage from the same contact. While it waits in the pool it follows the level's look (model, head fire).
+/// seven seconds later (once, however many contacts follow). Its contacts pass the turn only until the other side
+/// starts aiming: a late contact of an old volley must not hand the turn back to the side that is already playing.
+/// It applies no damage: the hit zones read its tag and ArrowDamage from the same contact. While it waits in the pool
+/// it follows the level's look (model, head fire); one made after the look was announced takes it from the pool's
+/// owner.
 ///
 /// An arrow that is released and never touches anything would hold the turn forever; the ground's kill plane
 /// catches it, and as a last resort a released arrow that has flown for `maxFlightSeconds` without a handled
@@ -57,7 +60,7 @@ public:
     /// Seconds a released arrow may fly without a handled contact before it counts as landed.
     float maxFlightSeconds = 12.0f;
 
-    /// Looks up the "Default" layer.
+    /// Looks up the "Default" layer; takes the level's look announced before it was made, if any.
     void Awake() override;
     /// Out of the pool: listens to the level end and other arrows' landings, stops following the level's look.
     void OnEnable() override;
@@ -81,6 +84,10 @@ public:
     void ShootedModelChange(ShootedModelType type);
     /// Handler of OnDayOrNight (while pooled): head fire on at night, off by day.
     void DayOrNight(SkyboxType type);
+    /// Handler of OnPlayersTakeAim: an enemy arrow's volley is over, its contacts no longer pass the turn.
+    void PlayersTakeAim();
+    /// Handler of OnEnemysTakeAim: a player arrow's volley is over, its contacts no longer pass the turn.
+    void EnemysTakeAim();
 
     /// In flight: has left its bow and neither stuck nor landed.
     bool ArrowOnAir() const { return arrowOnAir; }
@@ -107,6 +114,7 @@ private:
     bool arrowCollide = false;
     bool returnPending = false;  // one return routine per trip out of the pool
     bool followsLook = false;    // subscribed to the look announcements (while pooled)
+    bool passesTurn = true;      // its volley is still the latest one
     float unhandledFlightTime = 0.0f;
     engine::RoutineHandle returnRoutine;
 };

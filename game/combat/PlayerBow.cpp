@@ -54,8 +54,9 @@ void PlayerBow::Update() {
     if (!isLevelStart || !engine::Pointer::held() || !turnSpineArchers) return;
     if (playerSpineBone && aimBowTransform)
         playerSpineBone->SetEulerAngles({0.0f, 180.0f, aimBowTransform->eulerAngles().x});
-    // The body moves under the held arrow (bobbing, bending): keep it seated on the bow.
-    if (arrowClone && arrowTransform) {
+    // The body moves under the held arrow (bobbing, bending): keep it seated on the bow. Only while it is still
+    // here: a launched arrow has no parent, and its local origin is the world's.
+    if (arrowClone && arrowTransform && arrowTransform->parent() == bowTransform) {
         arrowTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
         arrowTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }

@@ -117,6 +117,10 @@ void PlayersTrajectoryManager::Shoot(int dotCount) {
     engine::Haptics::Pulse();
     isArrowReady = false;
     playerBowState = BowState::Standby;
+    // One volley per turn. Every contact of the enemy's volley brought its own camera-ready moment, and those still
+    // waiting would re-arm the aim: the turn is forgotten until the next announcement of the player's turn, which
+    // only the enemy's answer can bring (its arrows went quiet when this aim began).
+    turnType = TurnType::None;
 }
 
 void PlayersTrajectoryManager::SampleArc(int dotCount) {

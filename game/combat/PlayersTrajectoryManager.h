@@ -15,7 +15,8 @@ class Transform;
 /// held it shows a dotted preview of the arc and turns the aim bow toward the aim; on release it announces the
 /// shot, leaves a dotted line where the shot went, hides the preview and gives a haptic pulse. It works only while
 /// the player's bow is ready, from a camera-ready moment of the player's turn until the release, and switches
-/// itself off for good when the level ends (turn None).
+/// itself off for good when the level ends (turn None). A release uses the turn up: the camera-ready moments still
+/// pending from the same turn leave the bow in Standby, only a new announcement of the player's turn re-arms it.
 class PlayersTrajectoryManager : public engine::Component {
 public:
     /// Parent of the preview's dots; its number of children is the number of dots.

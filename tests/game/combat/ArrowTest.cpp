@@ -313,6 +313,60 @@ TEST_F(ArrowTest, VolleyOfThreeAnnouncesTheTurnAtEveryArrowsFirstContact) {
     EXPECT_GE(recorder->shakes, 3);
 }
 
+struct LateContactCase {
+    const char* name;
+    const char* arrowSide;
+    void (*aim)();  // the aim raised while the arrow is out
+    std::vector<TurnType> announced;
+};
+
+void PrintTo(const LateContactCase& c, std::ostream* os) { *os << c.name; }
+
+class LateContactTest : public ArrowTest, public ::testing::WithParamInterface<LateContactCase> {};
+
+TEST_P(LateContactTest, OnceTheOtherSideAimsAContactNoLongerPassesTheTurn) {
+    const LateContactCase& c = GetParam();
+    Ground();
+    const char* bowLayer = std::string(c.arrowSide) == "PlayerArrow" ? "PlayerBow" : "EnemyBow";
+    Arrow& arrow = Hold(Bow({0.0f, 3.0f, 0.0f}, bowLayer), c.arrowSide);
+    Launch(arrow, {4.0f, 2.0f, 0.0f});
+    c.aim();
+    UntilCollided(arrow);
+
+    EXPECT_EQ(recorder->turns, c.announced);
+    EXPECT_EQ(recorder->shakes, 1) << "the contact itself is handled as ever";
+    Seconds(7.1f);
+    EXPECT_EQ(pools->Arrow.ActiveCount(), 0) << "and the arrow still comes home";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volleys, LateContactTest,
+    ::testing::Values(
+        LateContactCase{"PlayerArrowAfterTheEnemyAims", "PlayerArrow", BusSystem::CallEnemysTakeAim, {}},
+        LateContactCase{"EnemyArrowAfterThePlayerAims", "EnemyArrow", BusSystem::CallPlayersTakeAim, {}},
+        LateContactCase{"PlayerArrowAfterItsOwnSideAims", "PlayerArrow", BusSystem::CallPlayersTakeAim,
+                        {TurnType::Enemy}},
+        LateContactCase{"EnemyArrowAfterItsOwnSideAims", "EnemyArrow", BusSystem::CallEnemysTakeAim,
+                        {TurnType::Player}}),
+    [](const ::testing::TestParamInfo<LateContactCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ArrowTest, ArrowTakenAgainAfterALateContactPassesTheTurnAgain) {
+    Ground();
+    engine::Transform& bow = Bow({0.0f, 3.0f, 0.0f});
+    Arrow& first = Hold(bow);
+    Launch(first, {4.0f, 2.0f, 0.0f});
+    BusSystem::CallEnemysTakeAim();
+    UntilCollided(first);
+    Seconds(7.1f);
+    ASSERT_EQ(pools->Arrow.ActiveCount(), 0);
+
+    Arrow& again = Hold(bow);
+    ASSERT_EQ(&again, &first) << "the pool hands out the arrow returned last";
+    Launch(again, {4.0f, 2.0f, 0.0f});
+    UntilCollided(again);
+    EXPECT_EQ(recorder->turns, std::vector<TurnType>{TurnType::Enemy});
+}
+
 TEST_F(ArrowTest, ContactsBeforeLeavingTheBowAreIgnored) {
     // An enemy inside the bow's volume: the arrow touches it while still "in the bow".
     Block("EnemyBody", {0.75f, 5.0f, 0.0f}, {0.2f, 2.0f, 2.0f});
@@ -479,6 +533,31 @@ TEST_F(ArrowTest, PooledArrowsFollowTheLevelsModelAndFireButArrowsOutDoNot) {
     EXPECT_EQ(taken.arrowCollider->center(), glm::vec3(0.0f));
     EXPECT_EQ(taken.arrowCollider->size(), glm::vec3(0.1f, 0.1f, 1.0f));
     EXPECT_FALSE(taken.arrowHeadFireParticle->activeSelf());
+}
+
+TEST_F(ArrowTest, ArrowsThePoolMakesAfterTheLooksAnnouncementHaveTheLevelsLook) {
+    BusSystem::CallDayOrNight(SkyboxType::Night);
+    BusSystem::CallShootedModelChange(ShootedModelType::Spear);
+    engine::Transform& bow = Bow({0.0f, 5.0f, 0.0f});
+    std::vector<Arrow*> taken;
+    for (int i = 0; i < 7; ++i) taken.push_back(&Hold(bow));  // four waiting, then the pool grows twice
+    ASSERT_EQ(pools->Arrow.ActiveCount(), 7);
+
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const Arrow& arrow = *taken[i];
+        EXPECT_TRUE(arrow.spearModel->activeSelf()) << "arrow " << i;
+        EXPECT_FALSE(arrow.arrowModel->activeSelf()) << "arrow " << i;
+        EXPECT_EQ(arrow.arrowCollider->size(), glm::vec3(0.1f, 0.1f, 2.5f)) << "arrow " << i;
+        EXPECT_EQ(arrow.arrowCollider->center(), glm::vec3(0.0f, 0.0f, -1.25f)) << "arrow " << i;
+        EXPECT_TRUE(arrow.arrowHeadFireParticle->activeSelf()) << "arrow " << i << ": unlit head at night";
+    }
+
+    // The next level's look reaches the grown ones too, once they are back in the pool.
+    pools->Arrow.PutAll();
+    BusSystem::CallDayOrNight(SkyboxType::Day);
+    BusSystem::CallShootedModelChange(ShootedModelType::Arrow);
+    EXPECT_TRUE(taken.back()->arrowModel->activeSelf());
+    EXPECT_FALSE(taken.back()->arrowHeadFireParticle->activeSelf());
 }
 
 }  // namespace

@@ -373,6 +373,25 @@ TEST_F(BowTest, SpineStaysStillAfterTheShotAndWithoutThePointer) {
     ExpectSameRotation(archer.spine->rotation(), still);
 }
 
+TEST_F(BowTest, LaterCameraReadyOfTheSameTurnLeavesTheLaunchedArrowInFlight) {
+    Archer& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    BusSystem::CallPlayerAmountChange();
+    BusSystem::CallNewLevelStart();
+    BusSystem::CallTurnTypeChange(TurnType::Player);
+    BusSystem::CallCameraReady();
+    BusSystem::CallPlayersTakeAim();
+    BusSystem::CallPlayersTakeShoot({10.0f, 10.0f, 0.0f});
+    Frames(3);
+    Arrow& flying = HeldArrow(*archer.playerBow);
+    const glm::vec3 before = flying.transform().position();
+
+    BusSystem::CallCameraReady();  // left from another contact of the enemy's volley
+    HeldFrame();                   // the player pulls again
+    EXPECT_GT(glm::distance(flying.transform().position(), glm::vec3(0.0f)), 5.0f)
+        << "the launched arrow was put back on a bow it has left: the world origin";
+    EXPECT_GT(flying.transform().position().x, before.x) << "it flies on";
+}
+
 TEST_F(BowTest, PlayerBowThatHearsNoneSwitchesOffAndTakesNoMoreArrows) {
     Archer& player = PlayerArcher({-10.0f, 0.0f, 0.0f});
     Archer& enemy = EnemyArcher({12.0f, 0.0f, 0.0f}, -90.0f, 0.0f);

@@ -170,8 +170,10 @@ TEST_F(AimingTest, ReleaseHidesThePreviewAndKeepsTheShotLineUntilTheNextRelease)
     EXPECT_EQ(engine::Haptics::AcceptedPulses(), 1);
 
     // The next turn's drag moves the preview, not the last shot's line.
+    BusSystem::CallTurnTypeChange(TurnType::Player);
     BusSystem::CallCameraReady();
     Drag({500, 600}, {410, 600});
+    EXPECT_NE(liveLine->GetChild(3)->position(), glm::vec3(0.0f, -5.0f, 0.0f)) << "the next turn's preview";
     for (int i = 1; i < 10; ++i)
         ExpectNear(lastLine->GetChild(i)->position(), aimed[static_cast<std::size_t>(i)], 1e-4f,
                    "last-shot dot " + std::to_string(i));
@@ -186,6 +188,31 @@ TEST_F(AimingTest, ShotEndsTheTurnUntilTheNextCameraReady) {
     const std::vector<std::string> oneVolley{"1 PlayersTakeAim", "3 PlayersTakeShoot"};
     EXPECT_EQ(Shots(), oneVolley) << "a second volley without a new turn";
     EXPECT_EQ(aiming->PlayerBowState(), BowState::Standby);
+}
+
+TEST_F(AimingTest, CameraReadiesLeftFromTheEnemysVolleyDoNotReArmTheShotTurn) {
+    Make(10);
+    // Three enemy arrows landed: three announcements, each with its camera-ready moment. The first opened the turn.
+    for (int i = 0; i < 3; ++i) BusSystem::CallTurnTypeChange(TurnType::Player);
+    Drag({800, 600}, {620, 420});
+    Release();
+    for (int i = 0; i < 2; ++i) {
+        BusSystem::CallCameraReady();
+        EXPECT_EQ(aiming->PlayerBowState(), BowState::Standby) << "camera-ready " << i + 2 << " of the same turn";
+        Drag({800, 600}, {620, 420});
+        Release();
+    }
+    const std::vector<std::string> oneVolley{"1 PlayersTakeAim", "3 PlayersTakeShoot"};
+    EXPECT_EQ(Shots(), oneVolley) << "a second volley in one turn";
+
+    // The enemy answers; its arrow hands the turn back.
+    BusSystem::CallTurnTypeChange(TurnType::Enemy);
+    BusSystem::CallCameraReady();
+    BusSystem::CallTurnTypeChange(TurnType::Player);
+    BusSystem::CallCameraReady();
+    Drag({800, 600}, {620, 420});
+    Release();
+    EXPECT_EQ(Shots().size(), 4u) << "the next turn's volley";
 }
 
 TEST_F(AimingTest, FingerAlreadyDownAimsFromTheVirtualStartPoint) {
