@@ -3,6 +3,10 @@
 // levels and per template, with a chart of win rate and length against the level number.
 //
 //   balance --seeds S --levels L [--skill K] [--data DIR] [--jobs N] [--game PATH] --out DIR
+//           [--max-median S] [--max-length S] [--max-attempts N]
+//
+// With the --max options it is a guard: it exits 1, naming the bound, when the median attempt, the longest attempt
+// (seconds of game time) or the attempts needed to win a level go past it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +27,8 @@ namespace {
 
 int Usage(const char* why) {
     std::fprintf(stderr, "balance: %s\nusage: balance --seeds S --levels L [--skill novice|casual|expert|F] "
-                 "[--data DIR] [--jobs N] [--game PATH] --out DIR\n", why);
+                 "[--data DIR] [--jobs N] [--game PATH] --out DIR [--max-median S] [--max-length S] "
+                 "[--max-attempts N]\n", why);
     return 2;
 }
 
@@ -69,8 +74,27 @@ void WriteTable(std::FILE* out, const char* heading, const std::vector<Summary>&
 
 }  // namespace
 
+/// Bounds a guard run checks; 0 for none.
+struct Bounds {
+    int medianSeconds = 0, lengthSeconds = 0, attempts = 0;
+};
+
+/// The bounds the whole run went past, one line each.
+std::vector<std::string> Broken(const Summary& all, const Bounds& bounds) {
+    std::vector<std::string> broken;
+    const auto check = [&](int bound, double value, const char* what) {
+        if (bound > 0 && value > bound)
+            broken.push_back(std::string(what) + " " + std::to_string(value) + " is past " + std::to_string(bound));
+    };
+    check(bounds.medianSeconds, all.medianSeconds, "the median attempt (s)");
+    check(bounds.lengthSeconds, all.maxSeconds, "the longest attempt (s)");
+    check(bounds.attempts, all.maxAttemptsToWin, "the attempts to win a level");
+    return broken;
+}
+
 int main(int argc, char** argv) {
     RunPlan plan;
+    Bounds bounds;
     plan.jobs = std::max(1u, std::thread::hardware_concurrency());
     plan.game = GameBesideMe();
     for (int i = 1; i < argc; ++i) {
@@ -83,6 +107,12 @@ int main(int argc, char** argv) {
             if (!PositiveInt(value, plan.levels)) return Usage("--levels takes a whole number from 1");
         } else if (arg == "--jobs") {
             if (!PositiveInt(value, plan.jobs)) return Usage("--jobs takes a whole number from 1");
+        } else if (arg == "--max-median") {
+            if (!PositiveInt(value, bounds.medianSeconds)) return Usage("--max-median takes whole seconds from 1");
+        } else if (arg == "--max-length") {
+            if (!PositiveInt(value, bounds.lengthSeconds)) return Usage("--max-length takes whole seconds from 1");
+        } else if (arg == "--max-attempts") {
+            if (!PositiveInt(value, bounds.attempts)) return Usage("--max-attempts takes a whole number from 1");
         } else if (arg == "--skill") {
             plan.skill = value;
         } else if (arg == "--data") {
@@ -151,5 +181,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "balance: wrote %s/balance.json, balance.txt and balance.png\n", plan.out.c_str());
-    return 0;
+    const Summary& all = bands.back();
+    const std::vector<std::string> broken = Broken(all, bounds);
+    for (const std::string& line : broken) std::fprintf(stderr, "balance: %s\n", line.c_str());
+    // A seed that stopped early never reached its last levels: that too breaks a guard.
+    if ((bounds.medianSeconds || bounds.lengthSeconds || bounds.attempts) && all.wins < plan.seeds * plan.levels) {
+        std::fprintf(stderr, "balance: only %d of %d levels were won\n", all.wins, plan.seeds * plan.levels);
+        return 1;
+    }
+    return broken.empty() ? 0 : 1;
 }

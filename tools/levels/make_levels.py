@@ -31,16 +31,16 @@ GROWTH = 2.4        # rank-1 archers the player adds a level, on average
 MAX_RANK = 14
 
 
-STRENGTH_FIRST, STRENGTH_LAST, STRENGTH_RAMP = 0.85, 1.0, 15
+STRENGTH_FIRST, STRENGTH_LAST, STRENGTH_RAMP = 1.0, 1.0, 15
 
 
 def strength(level):
-    """The enemy's share of the player's expected army: gentler over the first levels, then steady."""
+    """The enemy's share of the player's expected army (it may ramp up over the first levels)."""
     ramp = min(1.0, (level - len(TUTORIALS)) / STRENGTH_RAMP)
     return STRENGTH_FIRST + (STRENGTH_LAST - STRENGTH_FIRST) * ramp
 
 
-AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.3, 2.48, 20, 0.2
+AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.48, 2.62, 20, 0.2
 
 
 def aim_height(level):
