@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,11 +10,24 @@ class Renderer;
 class Scene;
 }  // namespace engine
 
+/// How a windowed run opens its display.
+struct DisplayOptions {
+    int width = 540;  ///< window units
+    int height = 960;
+    bool allowOffscreen = false;  ///< screenshots and scripts may run on SDL's offscreen driver
+    bool vsync = true;            ///< off for --uncapped
+    /// Where the window's last place and size are kept between runs (read at open, written at close); empty for
+    /// a window that always opens at `width` × `height` in the middle (scripts, screenshots, benchmarks).
+    std::filesystem::path placementFile;
+};
+
 /// The window, its renderer and the audio device of a windowed run, opened and closed together.
 class Display {
 public:
     /// Opens the window (offscreen allowed for screenshots), the renderer, and the audio device. A missing
     /// display or GL 3.3 context fails with one line in `error`; a missing audio device only logs and plays silent.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+    /// The same with the default options but for the size and the offscreen driver.
     static std::unique_ptr<Display> Open(int width, int height, bool allowOffscreen, std::string& error);
     ~Display();
 
@@ -29,6 +43,7 @@ public:
 
 private:
     Display() = default;
+    std::filesystem::path placementFile_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool audioOpened_ = false;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
@@ -14,6 +15,8 @@
 #include "content/GameSession.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/Window.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -53,8 +56,23 @@ int RunScreenshot(GameSession& session, Display& display, const CommandLine& cl)
     return 0;
 }
 
-/// The player's loop: events, one frame of measured time, draw, show. Idles while minimised.
-int RunWindow(GameSession& session, Display& display) {
+/// --stats: prints the last second's line when one is due; does nothing without --stats.
+void ReportStats(std::optional<engine::FrameStats>& stats) {
+    engine::FrameStatsLine line;
+    if (stats && stats->TakeLine(line)) std::fprintf(stderr, "%s\n", line.Format().c_str());
+}
+
+/// The rate the window loop keeps: --fps, else the display's refresh rate, else 60; 0 with --uncapped.
+double TargetFrameRate(const CommandLine& cl, const engine::Window& window) {
+    if (cl.uncapped) return 0;
+    if (cl.fps > 0) return cl.fps;
+    const double refresh = window.refreshHz();
+    return refresh > 0 ? refresh : 60;
+}
+
+/// The player's loop: events, one frame of measured time, draw, show, then sleep to the frame rate when vsync
+/// does not. Idles while minimised.
+int RunWindow(GameSession& session, Display& display, const CommandLine& cl) {
     engine::Window& window = display.window();
     bool quit = false;
     window.SetLifecycleCallbacks({[&](bool paused) { session.Pause(paused); },
@@ -64,15 +82,24 @@ int RunWindow(GameSession& session, Display& display) {
                                       quit = true;
                                   }});
     engine::FrameClock clock;
+    engine::FramePacer pacer(TargetFrameRate(cl, window), window.vsync());
+    std::optional<engine::FrameStats> stats;
+    if (cl.stats) stats.emplace();
     while (window.PumpEvents() && !quit) {
         if (window.paused()) {
             window.WaitForEvent(100);
             clock.Restart();
+            pacer.Restart();
+            ReportStats(stats);
             continue;
         }
+        if (stats) stats->BeginFrame();
         session.Frame(clock.Tick());
         display.Draw(session.scene());
         display.Present();
+        if (stats) stats->EndFrame();
+        pacer.EndFrame();
+        ReportStats(stats);
     }
     return 0;
 }
@@ -105,10 +132,19 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         engine::Screen::SetSize(cl.width, cl.height);
     } else {
-        const int width = cl.sizeGiven ? cl.width : 540, height = cl.sizeGiven ? cl.height : 960;
-        std::string error;
+        DisplayOptions options;
+        if (cl.sizeGiven) {
+            options.width = cl.width;
+            options.height = cl.height;
+        }
         // Screenshots and scripts may run without a display, on SDL's offscreen driver.
-        display = Display::Open(width, height, !cl.screenshot.empty() || !cl.script.empty() || cl.autoplay > 0, error);
+        options.allowOffscreen = !cl.screenshot.empty() || !cl.script.empty() || cl.autoplay > 0;
+        options.vsync = !cl.uncapped;
+        // Only a player's own window comes back where it was left; scripted and captured runs keep their size.
+        const bool playing = !options.allowOffscreen;
+        if (playing && !cl.sizeGiven) options.placementFile = cl.saveDir / engine::WindowPlacement::kFileName;
+        std::string error;
+        display = Display::Open(options, error);
         if (!display) {
             std::fprintf(stderr, "bowbounce: %s\n", error.c_str());
             return 2;
@@ -161,7 +197,7 @@ int main(int argc, char** argv) {
             auto session = makeSession();
             if (!display) status = RunHeadlessDemo(*session);
             else if (!cl.screenshot.empty()) status = RunScreenshot(*session, *display, cl);
-            else status = RunWindow(*session, *display);
+            else status = RunWindow(*session, *display, cl);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bowbounce: %s\n", e.what());
