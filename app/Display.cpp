@@ -1,9 +1,12 @@
 #include "app/Display.h"
 
+#include <future>
+
 #include "content/art/AppIcon.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Log.h"
 
@@ -11,6 +14,22 @@ namespace {
 
 // Window managers scale the icon down for title bars and task switchers; 64 pixels stays sharp at both.
 constexpr int kIconSize = 64;
+
+/// Bakes the text font; needs no GL, so it runs while the window and its context open.
+std::unique_ptr<engine::Font> BakeFont() {
+    std::string error;
+    auto font = engine::Font::Load(engine::Font::DefaultPath(), error);
+    if (!font) engine::Log::Error("{}; texts are not drawn", error);
+    return font;
+}
+
+/// Opens the audio device; a failure only logs, and the game plays silently.
+std::unique_ptr<engine::SdlMixerBackend> OpenAudio() {
+    std::string error;
+    auto backend = engine::SdlMixerBackend::Open(error);
+    if (!backend) engine::Log::Warn("audio: {}; playing silently", error);
+    return backend;
+}
 
 }  // namespace
 
@@ -30,20 +49,23 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     config.allowOffscreen = options.allowOffscreen;
     config.vsync = options.vsync;
     if (!options.placementFile.empty()) config.placement = engine::WindowPlacement::Load(options.placementFile);
-    config.iconSize = kIconSize;
-    config.iconRgba = AppIcon::Draw(kIconSize);
     display->placementFile_ = options.placementFile;
+
+    // Start-up work that needs neither the GL context nor the main thread overlaps the window's opening: the
+    // font's distance fields, the icon, and (once SDL's video is up) the audio device, which takes a while to
+    // answer on some desktops and to give up on machines without one.
+    auto font = std::async(std::launch::async, BakeFont);
+    auto icon = std::async(std::launch::async, AppIcon::Draw, kIconSize);
     display->window_ = engine::Window::Open(config, error);
     if (!display->window_) return nullptr;
-    display->renderer_ = engine::Renderer::Create(error);
-    if (!display->renderer_) return nullptr;
-    std::string audioError;
-    if (auto backend = engine::SdlMixerBackend::Open(audioError)) {
+    auto audio = std::async(std::launch::async, OpenAudio);
+    display->renderer_ = engine::Renderer::Create(error, font.get());
+    if (auto backend = audio.get()) {
         engine::Audio::SetBackend(std::move(backend));
         display->audioOpened_ = true;
-    } else {
-        engine::Log::Warn("audio: {}; playing silently", audioError);
     }
+    if (!display->renderer_) return nullptr;
+    display->window_->SetIcon(icon.get(), kIconSize);
     return display;
 }
 

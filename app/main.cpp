@@ -1,4 +1,5 @@
 // Bowbounce: one binary for players, tests and tools.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/TraceWriter.h"
 #include "content/GameData.h"
 #include "content/GameSession.h"
+#include "content/Sounds.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/FramePacer.h"
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr float kScriptFrame = 1.0f / 60.0f;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
@@ -72,7 +78,7 @@ double TargetFrameRate(const CommandLine& cl, const engine::Window& window) {
 
 /// The player's loop: events, one frame of measured time, draw, show, then sleep to the frame rate when vsync
 /// does not. Idles while minimised.
-int RunWindow(GameSession& session, Display& display, const CommandLine& cl) {
+int RunWindow(GameSession& session, Display& display, const CommandLine& cl, StartupTimes startup) {
     engine::Window& window = display.window();
     bool quit = false;
     window.SetLifecycleCallbacks({[&](bool paused) { session.Pause(paused); },
@@ -85,6 +91,7 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl) {
     engine::FramePacer pacer(TargetFrameRate(cl, window), window.vsync());
     std::optional<engine::FrameStats> stats;
     if (cl.stats) stats.emplace();
+    bool startupReported = false;
     while (window.PumpEvents() && !quit) {
         if (window.paused()) {
             window.WaitForEvent(100);
@@ -95,9 +102,20 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl) {
         }
         if (stats) stats->BeginFrame();
         session.Frame(clock.Tick());
+        const auto drawStart = std::chrono::steady_clock::now();
         display.Draw(session.scene());
         display.Present();
         if (stats) stats->EndFrame();
+        if (cl.stats && !startupReported) {
+            // The first interactive frame: the player sees the game and can tap it.
+            const StartupTimes& own = session.startupTimes();
+            startup.sounds = own.sounds;
+            startup.scene = own.scene;
+            startup.firstFrame = own.firstFrame;
+            startup.firstDraw = MillisecondsSince(drawStart);
+            std::fprintf(stderr, "%s\n", startup.Format().c_str());
+            startupReported = true;
+        }
         pacer.EndFrame();
         ReportStats(stats);
     }
@@ -117,10 +135,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The clips synthesize on other threads while the data loads and the window opens.
+    Sounds::StartEarly();
+    StartupTimes startup;
+    auto step = std::chrono::steady_clock::now();
     GameData data;
     std::vector<ScriptCommand> script;
     try {
         data = GameData::Load(cl.dataDir.empty() ? GameData::DefaultDir() : cl.dataDir);
+        startup.data = MillisecondsSince(step);
         if (!cl.script.empty()) script = LoadScript(cl.script);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -144,7 +167,9 @@ int main(int argc, char** argv) {
         const bool playing = !options.allowOffscreen;
         if (playing && !cl.sizeGiven) options.placementFile = cl.saveDir / engine::WindowPlacement::kFileName;
         std::string error;
+        step = std::chrono::steady_clock::now();
         display = Display::Open(options, error);
+        startup.window = MillisecondsSince(step);
         if (!display) {
             std::fprintf(stderr, "bowbounce: %s\n", error.c_str());
             return 2;
@@ -197,7 +222,7 @@ int main(int argc, char** argv) {
             auto session = makeSession();
             if (!display) status = RunHeadlessDemo(*session);
             else if (!cl.screenshot.empty()) status = RunScreenshot(*session, *display, cl);
-            else status = RunWindow(*session, *display, cl);
+            else status = RunWindow(*session, *display, cl, startup);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bowbounce: %s\n", e.what());

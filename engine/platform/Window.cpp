@@ -107,7 +107,6 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     // command line (screenshots of small phones) may go below it.
     SDL_SetWindowMinimumSize(window->window_, std::min(GameShape::kMinWidth, rect.w),
                              std::min(GameShape::kMinHeight, rect.h));
-    window->SetIcon(config);
     window->RememberWindowed();
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
@@ -126,12 +125,11 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     return window;
 }
 
-void Window::SetIcon(const WindowConfig& config) {
-    const int size = config.iconSize;
-    if (size <= 0 || config.iconRgba.size() != static_cast<std::size_t>(size) * size * 4) return;
-    // SDL copies the pixels; the surface only borrows the config's buffer for this call.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(config.iconRgba.data()), size,
-                                                           size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+void Window::SetIcon(const std::vector<std::uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<std::size_t>(size) * size * 4) return;
+    // SDL copies the pixels; the surface only borrows the buffer for this call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32,
+                                                           size * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -142,6 +140,13 @@ void Window::RememberWindowed() {
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    // SDL reports where the game's pixels start, but a window manager places a new window by its frame: without
+    // the title bar taken off, every run would open the window one title bar lower than the last.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        windowed_.x -= left;
+        windowed_.y -= top;
+    }
 }
 
 WindowPlacement Window::placement() {

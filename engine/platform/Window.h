@@ -28,9 +28,6 @@ struct WindowConfig {
     /// Where the last run left the window; it opens there again if that still lies on a display (else centred,
     /// at `width` × `height`). Fullscreen is restored too.
     std::optional<WindowPlacement> placement;
-    /// The window icon: `iconSize` × `iconSize` RGBA pixels, rows from the top; empty for none.
-    std::vector<std::uint8_t> iconRgba;
-    int iconSize = 0;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context (loaded through epoxy), and its event pump.
@@ -66,6 +63,9 @@ public:
     /// True while minimised or in the background: the loop may idle and skip drawing.
     bool paused() const { return pump_.paused(); }
     bool quitRequested() const { return pump_.quitRequested(); }
+    /// Sets the window icon from `size` × `size` RGBA pixels, rows from the top; a buffer of another length is
+    /// ignored.
+    void SetIcon(const std::vector<std::uint8_t>& rgba, int size);
     /// Switches between a window and desktop fullscreen.
     void ToggleFullscreen();
     /// True when the swap interval asked for in the config was accepted (it may still not block, see FramePacer).
@@ -85,7 +85,6 @@ private:
     void RefreshSize();
     /// Keeps the windowed position and size while not fullscreen, for placement().
     void RememberWindowed();
-    void SetIcon(const WindowConfig& config);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext

@@ -68,6 +68,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string
     return renderer;
 }
 
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<Font> font) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!renderer->Init(error, Font::DefaultPath(), std::move(font))) return nullptr;
+    return renderer;
+}
+
 bool Renderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     const std::string header = ShaderHeader(dialect);
     ShaderProgram mesh, shape, sky;
@@ -80,7 +86,7 @@ bool Renderer::CanCompile(ShaderDialect dialect) {
     return dialect == ShaderDialect::Desktop330 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
-bool Renderer::Init(std::string& error, const std::string& fontPath) {
+bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font) {
     const std::string header = ShaderHeader(ShaderDialect::Desktop330);
     if (!meshProgram_.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
         !shapeProgram_.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) ||
@@ -95,7 +101,7 @@ bool Renderer::Init(std::string& error, const std::string& fontPath) {
     skyUniforms_ = {skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uBottom")};
 
     std::string fontError;
-    font_ = Font::Load(fontPath, fontError);
+    font_ = font ? std::move(font) : Font::Load(fontPath, fontError);
     if (!font_) Log::Error("{}; texts are not drawn", fontError);
 
     glGenBuffers(1, &instanceVbo_);
