@@ -1,5 +1,6 @@
 #include "app/Display.h"
 
+#include <chrono>
 #include <future>
 
 #include "content/art/AppIcon.h"
@@ -60,7 +61,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     if (!display->window_) return nullptr;
     auto audio = std::async(std::launch::async, OpenAudio);
     display->renderer_ = engine::Renderer::Create(error, font.get());
-    if (auto backend = audio.get()) {
+    if (options.lateAudio) {
+        display->lateAudio_ = std::move(audio);
+    } else if (auto backend = audio.get()) {
         engine::Audio::SetBackend(std::move(backend));
         display->audioOpened_ = true;
     }
@@ -75,6 +78,15 @@ Display::~Display() {
     renderer_.reset();
     window_.reset();
     if (audioOpened_) engine::Audio::SetBackend(nullptr);
+}
+
+bool Display::InstallLateAudio() {
+    if (!lateAudio_.valid() || lateAudio_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    auto backend = lateAudio_.get();
+    if (!backend) return false;
+    engine::Audio::SetBackend(std::move(backend));
+    audioOpened_ = true;
+    return true;
 }
 
 void Display::Draw(engine::Scene& scene) { renderer_->Render(scene); }

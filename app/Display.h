@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
 namespace engine {
+class SdlMixerBackend;
 struct RenderStats;
 class Window;
 class Renderer;
@@ -19,6 +21,9 @@ struct DisplayOptions {
     /// Where the window's last place and size are kept between runs (read at open, written at close); empty for
     /// a window that always opens at `width` × `height` in the middle (scripts, screenshots, benchmarks).
     std::filesystem::path placementFile;
+    /// The audio device may arrive after Open returns (the player's window, whose first frame need not wait for
+    /// a slow sound server); InstallLateAudio then plugs it in. Off: Open waits for it.
+    bool lateAudio = false;
 };
 
 /// The window, its renderer and the audio device of a windowed run, opened and closed together.
@@ -38,6 +43,11 @@ public:
     void Present();
     /// What the last frame cost to draw (draw calls, triangles).
     const engine::RenderStats& Stats() const;
+    /// True while a late audio device is still to be installed.
+    bool audioPending() const { return lateAudio_.valid(); }
+    /// Installs the late audio device once it has opened (or given up); true on the call that installed one.
+    /// Sounds started before then went to the silent backend: the caller restarts its music.
+    bool InstallLateAudio();
     /// Writes the last drawn frame as PNG. False with a message on failure.
     bool Screenshot(const std::string& path, std::string& error);
 
@@ -47,4 +57,5 @@ private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool audioOpened_ = false;
+    std::future<std::unique_ptr<engine::SdlMixerBackend>> lateAudio_;
 };

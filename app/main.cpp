@@ -15,6 +15,7 @@
 #include "content/GameData.h"
 #include "content/GameSession.h"
 #include "content/Sounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/FramePacer.h"
@@ -106,6 +107,11 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl, Sta
         display.Draw(session.scene());
         display.Present();
         if (stats) stats->EndFrame();
+        if (display.audioPending()) {
+            // The first frames do not wait for a slow sound server; the music moves over when the device is up.
+            const bool music = session.musicSource().isClipPlaying();
+            if (display.InstallLateAudio() && music) session.RestartMusic();
+        }
         if (cl.stats && !startupReported) {
             // The first interactive frame: the player sees the game and can tap it.
             const StartupTimes& own = session.startupTimes();
@@ -166,6 +172,7 @@ int main(int argc, char** argv) {
         // Only a player's own window comes back where it was left; scripted and captured runs keep their size.
         const bool playing = !options.allowOffscreen;
         if (playing && !cl.sizeGiven) options.placementFile = cl.saveDir / engine::WindowPlacement::kFileName;
+        options.lateAudio = playing;
         std::string error;
         step = std::chrono::steady_clock::now();
         display = Display::Open(options, error);

@@ -96,6 +96,8 @@ void GameSession::Frame(float dt) {
     }
 }
 
+void GameSession::RestartMusic() { musicSource_->Play(); }
+
 void GameSession::Pause(bool paused) { engine::App::Pause(*scene_, paused); }
 
 void GameSession::Focus(bool focused) { engine::App::Focus(*scene_, focused); }

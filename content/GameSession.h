@@ -51,6 +51,9 @@ public:
 
     /// Runs one frame of `dt` game seconds.
     void Frame(float dt);
+    /// Starts the music again from its beginning when it plays: after a new audio backend took over (the device
+    /// opened after the first frames), the music carries on there.
+    void RestartMusic();
     /// The session's share of the start-up times (sounds, scene, and the first frame once it has run).
     const StartupTimes& startupTimes() const { return startup_; }
 
