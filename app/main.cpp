@@ -89,7 +89,8 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl, Sta
                                       quit = true;
                                   }});
     engine::FrameClock clock;
-    engine::FramePacer pacer(TargetFrameRate(cl, window), window.vsync());
+    // A swap that waits for the display keeps its rate, not a lower one asked for with --fps.
+    engine::FramePacer pacer(TargetFrameRate(cl, window), window.vsync() && cl.fps == 0);
     std::optional<engine::FrameStats> stats;
     if (cl.stats) stats.emplace();
     bool startupReported = false;

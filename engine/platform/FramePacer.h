@@ -13,8 +13,9 @@ namespace engine {
 /// catch up.
 class FramePacer {
 public:
-    /// Paces to `targetHz` frames a second; 0 never sleeps (measuring). `vsync` tells whether the swap interval
-    /// was accepted; the pacer still checks that it blocks.
+    /// Paces to `targetHz` frames a second; 0 never sleeps (measuring). `vsync` tells whether the swap is expected
+    /// to wait for the display (an accepted swap interval at the display's own rate); the pacer still checks that
+    /// it does, and paces from the first frame when it is not expected to.
     FramePacer(double targetHz, bool vsync);
 
     /// Called once a frame right after the swap: sleeps until the next frame is due when the loop must pace itself.
