@@ -77,9 +77,24 @@ double TargetFrameRate(const CommandLine& cl, const engine::Window& window) {
     return refresh > 0 ? refresh : 60;
 }
 
+/// The first frames do not wait for a slow sound server: once the device is up, the music moves over to it.
+void InstallLateAudio(GameSession& session, Display& display) {
+    const bool music = session.musicSource().isClipPlaying();
+    if (display.InstallLateAudio() && music) session.RestartMusic();
+}
+
+/// --stats: the start-up steps up to the first interactive frame (the player sees the game and can tap it).
+void ReportStartup(StartupTimes app, const StartupTimes& session, double firstDrawMs) {
+    app.sounds = session.sounds;
+    app.scene = session.scene;
+    app.firstFrame = session.firstFrame;
+    app.firstDraw = firstDrawMs;
+    std::fprintf(stderr, "%s\n", app.Format().c_str());
+}
+
 /// The player's loop: events, one frame of measured time, draw, show, then sleep to the frame rate when vsync
 /// does not. Idles while minimised.
-int RunWindow(GameSession& session, Display& display, const CommandLine& cl, StartupTimes startup) {
+int RunWindow(GameSession& session, Display& display, const CommandLine& cl, const StartupTimes& startup) {
     engine::Window& window = display.window();
     bool quit = false;
     window.SetLifecycleCallbacks({[&](bool paused) { session.Pause(paused); },
@@ -108,19 +123,9 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl, Sta
         display.Draw(session.scene());
         display.Present();
         if (stats) stats->EndFrame();
-        if (display.audioPending()) {
-            // The first frames do not wait for a slow sound server; the music moves over when the device is up.
-            const bool music = session.musicSource().isClipPlaying();
-            if (display.InstallLateAudio() && music) session.RestartMusic();
-        }
+        if (display.audioPending()) InstallLateAudio(session, display);
         if (cl.stats && !startupReported) {
-            // The first interactive frame: the player sees the game and can tap it.
-            const StartupTimes& own = session.startupTimes();
-            startup.sounds = own.sounds;
-            startup.scene = own.scene;
-            startup.firstFrame = own.firstFrame;
-            startup.firstDraw = MillisecondsSince(drawStart);
-            std::fprintf(stderr, "%s\n", startup.Format().c_str());
+            ReportStartup(startup, session.startupTimes(), MillisecondsSince(drawStart));
             startupReported = true;
         }
         pacer.EndFrame();
