@@ -74,6 +74,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write the frame as PNG after --frames N frames (default 60), then exit");
     app.add_option("--frames", cl.frames, "frames before the screenshot")->check(CLI::PositiveNumber);
     app.add_option("--size", size, "screen size in pixels (headless default 1080x1920)")->type_name("WxH");
+    auto* fps = app.add_option("--fps", cl.fps,
+                               "frames a second the window keeps (default: the display's refresh rate, else 60)")
+                    ->check(CLI::Range(1, 1000));
+    app.add_flag("--uncapped", cl.uncapped, "no vsync and no frame pacing: frames as fast as they come, for measuring")
+        ->excludes(fps);
+    app.add_flag("--stats", cl.stats, "one line a second on stderr: frames a second, frame time and CPU use");
     app.set_version_flag("--version", std::string("bowbounce ") + BOWBOUNCE_VERSION);
 
     try {

@@ -24,6 +24,9 @@ struct CommandLine {
     int width = 1080;
     int height = 1920;
     bool sizeGiven = false;
+    int fps = 0;            ///< --fps N: the frame rate the window loop keeps; 0 follows the display
+    bool uncapped = false;  ///< --uncapped: no vsync and no pacing, frames as fast as they come (measuring)
+    bool stats = false;     ///< --stats: one line a second on stderr with the frame rate, frame time and CPU
 };
 
 /// Result of parsing: either options to run with, or an exit status with its message already printed.

@@ -1,7 +1,9 @@
 // Bowbounce: one binary for players, tests and tools.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/AutoPlayer.h"
@@ -13,14 +15,22 @@
 #include "app/TraceWriter.h"
 #include "content/GameData.h"
 #include "content/GameSession.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/Window.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
 
 constexpr float kScriptFrame = 1.0f / 60.0f;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
@@ -54,8 +64,38 @@ int RunScreenshot(GameSession& session, Display& display, const CommandLine& cl)
     return 0;
 }
 
-/// The player's loop: events, one frame of measured time, draw, show. Idles while minimised.
-int RunWindow(GameSession& session, Display& display) {
+/// --stats: prints the last second's line when one is due; does nothing without --stats.
+void ReportStats(std::optional<engine::FrameStats>& stats) {
+    engine::FrameStatsLine line;
+    if (stats && stats->TakeLine(line)) std::fprintf(stderr, "%s\n", line.Format().c_str());
+}
+
+/// The rate the window loop keeps: --fps, else the display's refresh rate, else 60; 0 with --uncapped.
+double TargetFrameRate(const CommandLine& cl, const engine::Window& window) {
+    if (cl.uncapped) return 0;
+    if (cl.fps > 0) return cl.fps;
+    const double refresh = window.refreshHz();
+    return refresh > 0 ? refresh : 60;
+}
+
+/// The first frames do not wait for a slow sound server: once the device is up, the music moves over to it.
+void InstallLateAudio(GameSession& session, Display& display) {
+    const bool music = session.musicSource().isClipPlaying();
+    if (display.InstallLateAudio() && music) session.RestartMusic();
+}
+
+/// --stats: the start-up steps up to the first interactive frame (the player sees the game and can tap it).
+void ReportStartup(StartupTimes app, const StartupTimes& session, double firstDrawMs) {
+    app.sounds = session.sounds;
+    app.scene = session.scene;
+    app.firstFrame = session.firstFrame;
+    app.firstDraw = firstDrawMs;
+    std::fprintf(stderr, "%s\n", app.Format().c_str());
+}
+
+/// The player's loop: events, one frame of measured time, draw, show, then sleep to the frame rate when vsync
+/// does not. Idles while minimised.
+int RunWindow(GameSession& session, Display& display, const CommandLine& cl, const StartupTimes& startup) {
     engine::Window& window = display.window();
     bool quit = false;
     window.SetLifecycleCallbacks({[&](bool paused) { session.Pause(paused); },
@@ -65,15 +105,32 @@ int RunWindow(GameSession& session, Display& display) {
                                       quit = true;
                                   }});
     engine::FrameClock clock;
+    // A swap that waits for the display keeps its rate, not a lower one asked for with --fps.
+    engine::FramePacer pacer(TargetFrameRate(cl, window), window.vsync() && cl.fps == 0);
+    std::optional<engine::FrameStats> stats;
+    if (cl.stats) stats.emplace();
+    bool startupReported = false;
     while (window.PumpEvents() && !quit) {
         if (window.paused()) {
             window.WaitForEvent(100);
             clock.Restart();
+            pacer.Restart();
+            ReportStats(stats);
             continue;
         }
+        if (stats) stats->BeginFrame();
         session.Frame(clock.Tick());
+        const auto drawStart = std::chrono::steady_clock::now();
         display.Draw(session.scene());
         display.Present();
+        if (stats) stats->EndFrame();
+        if (display.audioPending()) InstallLateAudio(session, display);
+        if (cl.stats && !startupReported) {
+            ReportStartup(startup, session.startupTimes(), MillisecondsSince(drawStart));
+            startupReported = true;
+        }
+        pacer.EndFrame();
+        ReportStats(stats);
     }
     return 0;
 }
@@ -91,10 +148,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The clips synthesize on other threads while the data loads and the window opens.
+    Sounds::StartEarly();
+    StartupTimes startup;
+    auto step = std::chrono::steady_clock::now();
     GameData data;
     std::vector<ScriptCommand> script;
     try {
         data = GameData::Load(cl.dataDir.empty() ? GameData::DefaultDir() : cl.dataDir);
+        startup.data = MillisecondsSince(step);
         if (!cl.script.empty()) script = LoadScript(cl.script);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -106,10 +168,22 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         engine::Screen::SetSize(cl.width, cl.height);
     } else {
-        const int width = cl.sizeGiven ? cl.width : 540, height = cl.sizeGiven ? cl.height : 960;
-        std::string error;
+        DisplayOptions options;
+        if (cl.sizeGiven) {
+            options.width = cl.width;
+            options.height = cl.height;
+        }
         // Screenshots and scripts may run without a display, on SDL's offscreen driver.
-        display = Display::Open(width, height, !cl.screenshot.empty() || !cl.script.empty() || cl.autoplay > 0, error);
+        options.allowOffscreen = !cl.screenshot.empty() || !cl.script.empty() || cl.autoplay > 0;
+        options.vsync = !cl.uncapped;
+        // Only a player's own window comes back where it was left; scripted and captured runs keep their size.
+        const bool playing = !options.allowOffscreen;
+        if (playing && !cl.sizeGiven) options.placementFile = cl.saveDir / engine::WindowPlacement::kFileName;
+        options.lateAudio = playing;
+        std::string error;
+        step = std::chrono::steady_clock::now();
+        display = Display::Open(options, error);
+        startup.window = MillisecondsSince(step);
         if (!display) {
             std::fprintf(stderr, "bowbounce: %s\n", error.c_str());
             return 2;
@@ -170,7 +244,7 @@ int main(int argc, char** argv) {
             auto session = makeSession();
             if (!display) status = RunHeadlessDemo(*session);
             else if (!cl.screenshot.empty()) status = RunScreenshot(*session, *display, cl);
-            else status = RunWindow(*session, *display);
+            else status = RunWindow(*session, *display, cl, startup);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bowbounce: %s\n", e.what());

@@ -1,6 +1,7 @@
 // A drawn battle frame on the offscreen driver: 15 archers a side with a volley in the air. Reports the median
 // time of a whole frame (game, physics and drawing), the draw calls and triangles of a frame, and the time from
-// the start of the program to its first interactive frame (data, sounds, scene, first draw).
+// the start of the program to its first interactive frame with its steps (window and GL context, data, sounds,
+// scene, first frame, first draw; the rest of the total is the program's own loading before main).
 //
 //   SDL_VIDEODRIVER=offscreen build/render_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "app/Gestures.h"
 #include "content/GameData.h"
 #include "content/GameSession.h"
+#include "content/Sounds.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Log.h"
@@ -25,15 +27,29 @@ namespace {
 
 const auto programStart = std::chrono::steady_clock::now();
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_DrawnBattleFrame(benchmark::State& state) {
     engine::Log::SetDebugEnabled(false);
+    // Start-up as the game does it: the clips synthesize meanwhile, the first frame does not wait for sound.
+    Sounds::StartEarly();
+    StartupTimes startup;
+    auto step = std::chrono::steady_clock::now();
     std::string error;
-    auto display = Display::Open(540, 960, /*allowOffscreen=*/true, error);
+    DisplayOptions options;
+    options.allowOffscreen = true;
+    options.lateAudio = true;
+    auto display = Display::Open(options, error);
+    startup.window = MillisecondsSince(step);
     if (!display) {
         state.SkipWithError(error.c_str());
         return;
     }
+    step = std::chrono::steady_clock::now();
     GameData data = GameData::Load(GameData::DefaultDir());
+    startup.data = MillisecondsSince(step);
     const auto saveDir = std::filesystem::temp_directory_path() / ("bowbounce-render-" + std::to_string(::getpid()));
     std::filesystem::remove_all(saveDir);
     {
@@ -52,10 +68,21 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
         display->Draw(session->scene());
         display->Present();
     };
-    frame();
+    session->Frame(1.0f / 60.0f);
+    step = std::chrono::steady_clock::now();
+    display->window().PumpEvents(false);
+    display->Draw(session->scene());
+    display->Present();
+    startup.firstDraw = MillisecondsSince(step);
     // Only the first run of the benchmark starts with the program; later repetitions report that same figure.
-    static const double startupMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart).count();
+    static const double startupMs = MillisecondsSince(programStart);
+    static const StartupTimes firstStartup = [&] {
+        StartupTimes t = startup;
+        t.sounds = session->startupTimes().sounds;
+        t.scene = session->startupTimes().scene;
+        t.firstFrame = session->startupTimes().firstFrame;
+        return t;
+    }();
     Gestures gestures(*session, frame);
     std::string why;
     gestures.Tap("StartButton", why);
@@ -67,6 +94,12 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
     state.counters["draw_calls"] = display->Stats().drawCalls;
     state.counters["triangles"] = display->Stats().triangles;
     state.counters["startup_ms"] = startupMs;
+    state.counters["startup_window_ms"] = firstStartup.window;
+    state.counters["startup_data_ms"] = firstStartup.data;
+    state.counters["startup_sounds_ms"] = firstStartup.sounds;
+    state.counters["startup_scene_ms"] = firstStartup.scene;
+    state.counters["startup_first_frame_ms"] = firstStartup.firstFrame;
+    state.counters["startup_first_draw_ms"] = firstStartup.firstDraw;
     session.reset();
     std::filesystem::remove_all(saveDir);
 }

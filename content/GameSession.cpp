@@ -1,5 +1,8 @@
 #include "content/GameSession.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "content/GameData.h"
 #include "content/PersistentScene.h"
 #include "content/Sounds.h"
@@ -13,6 +16,22 @@
 #include "engine/services/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::string StartupTimes::Format() const {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "start-up %.0f ms: window %.0f, data %.0f, sounds %.0f, scene %.0f, first frame %.0f, first draw %.0f",
+                  Total(), window, data, sounds, scene, firstFrame, firstDraw);
+    return text;
+}
 
 GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
     engine::Random::Seed(config_.seed);
@@ -31,12 +50,16 @@ GameSession::GameSession(const GameData& data, const SessionConfig& config) : da
     // frame; a muted game must not blip while the mixer already runs, so the stored choice applies from the start.
     engine::Audio::SetVolume(store_->GetInt("soundOptions", 1) == 1 ? 1.0f : 0.0f);
     shared_ = std::make_unique<SharedData>();
+    auto step = std::chrono::steady_clock::now();
     effectClips_ = Sounds::MakeEffects();
     musicClips_ = Sounds::MakeMusic();
+    startup_.sounds = MillisecondsSince(step);
     effectsSource_ = std::make_unique<engine::AudioSource>("Effects");
     musicSource_ = std::make_unique<engine::AudioSource>("Music");
     musicSource_->SetLoop(true);
+    step = std::chrono::steady_clock::now();
     BuildScene();
+    startup_.scene = MillisecondsSince(step);
 }
 
 GameSession::~GameSession() {
@@ -63,10 +86,17 @@ void GameSession::BuildScene() {
 }
 
 void GameSession::Frame(float dt) {
+    const auto start = std::chrono::steady_clock::now();
     const bool paused = scene_->paused();
     scene_->Step(dt);
     if (!paused) engine::Audio::Update(dt);
+    if (!firstFrameDone_) {
+        startup_.firstFrame = MillisecondsSince(start);
+        firstFrameDone_ = true;
+    }
 }
+
+void GameSession::RestartMusic() { musicSource_->Play(); }
 
 void GameSession::Pause(bool paused) { engine::App::Pause(*scene_, paused); }
 

@@ -16,6 +16,21 @@ class AudioClip;
 }  // namespace engine
 struct GameData;
 
+/// How long each step of start-up took, in milliseconds, up to the first interactive frame. The session fills
+/// its own steps; the app (or a benchmark) fills the window, the data and the first draw.
+struct StartupTimes {
+    double window = 0;      ///< the window, its GL context and the audio device
+    double data = 0;        ///< reading and checking the data files
+    double sounds = 0;      ///< making (or starting to make) the sound clips
+    double scene = 0;       ///< building the persistent scene
+    double firstFrame = 0;  ///< the first frame of game logic: the starts, which load the first level
+    double firstDraw = 0;   ///< drawing and showing that frame
+    /// The sum of the steps.
+    double Total() const { return window + data + sounds + scene + firstFrame + firstDraw; }
+    /// "start-up 142 ms: window 40, data 12, sounds 3, scene 20, first frame 30, first draw 37".
+    std::string Format() const;
+};
+
 /// Where and how one run of the game lives.
 struct SessionConfig {
     std::filesystem::path saveDir;  ///< holds save.db and analytics.jsonl
@@ -36,6 +51,11 @@ public:
 
     /// Runs one frame of `dt` game seconds.
     void Frame(float dt);
+    /// Starts the music again from its beginning when it plays: after a new audio backend took over (the device
+    /// opened after the first frames), the music carries on there.
+    void RestartMusic();
+    /// The session's share of the start-up times (sounds, scene, and the first frame once it has run).
+    const StartupTimes& startupTimes() const { return startup_; }
 
     /// App notifications as the platform sends them; the store commits after the components' own handlers.
     void Pause(bool paused);
@@ -70,4 +90,6 @@ private:
     ScreenObjects screens_;
     std::unique_ptr<engine::Scene> scene_;
     int storeHook_ = -1;
+    StartupTimes startup_;
+    bool firstFrameDone_ = false;
 };

@@ -1,7 +1,9 @@
 #include "content/Sounds.h"
 
 #include <future>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "engine/audio/Synth.h"
 
@@ -25,21 +27,23 @@ constexpr float kRumbleHz = 25.0f;
 
 float Note(const char* name) { return Synth::NoteFrequency(name); }
 
-std::unique_ptr<engine::AudioClip> FinishEffect(Synth& synth, std::string name) {
+using Samples = std::vector<float>;
+
+Samples FinishEffect(Synth& synth) {
     synth.HighPass(kRumbleHz);
     synth.FadeEdges(0.002f, 0.03f);
     synth.Normalize(kEffectPeakDb);
-    return std::make_unique<engine::AudioClip>(synth.ToClip(std::move(name)));
+    return synth.TakeSamples();
 }
 
-std::unique_ptr<engine::AudioClip> FinishMusic(Synth& synth, std::string name) {
+Samples FinishMusic(Synth& synth) {
     synth.HighPass(kRumbleHz);
     synth.Normalize(kMusicPeakDb);
-    return std::make_unique<engine::AudioClip>(synth.ToClip(std::move(name)));
+    return synth.TakeSamples();
 }
 
 // The string snaps forward (a low pluck over a tone whose pitch sags), the limbs thump and the arrow hisses away.
-std::unique_ptr<engine::AudioClip> MakeShoot() {
+Samples MakeShoot() {
     Synth s = Synth::OneShot(0.42f);
     s.Add(Pluck{.frequency = 131, .length = 0.4f, .gain = 0.55f, .damping = 0.95f, .brightness = 0.8f, .seed = 11});
     s.Add(Tone{.wave = Waveform::Triangle, .held = 0.01f, .frequency = 270, .endFrequency = 140, .sweep = 0.09f,
@@ -48,12 +52,12 @@ std::unique_ptr<engine::AudioClip> MakeShoot() {
                .envelope = {0.002f, 0.05f, 0.0f, 0.05f}});
     s.Add(NoiseBurst{.start = 0.01f, .held = 0.04f, .gain = 0.22f, .envelope = {0.012f, 0.07f, 0.0f, 0.08f},
                      .highpass = 900, .lowpass = 5500, .endLowpass = 1400, .seed = 12});
-    return FinishEffect(s, "Shoot");
+    return FinishEffect(s);
 }
 
 // A body blow: a punchy thud, then a short voiced "hmpf" with a little roughness in it. Kept above 100 Hz where it
 // matters, since a phone speaker plays almost nothing lower.
-std::unique_ptr<engine::AudioClip> MakeTakeDamage() {
+Samples MakeTakeDamage() {
     Synth s = Synth::OneShot(0.36f);
     s.Add(Tone{.wave = Waveform::Sine, .held = 0.01f, .frequency = 170, .endFrequency = 70, .sweep = 0.06f,
                .gain = 0.6f, .envelope = {0.001f, 0.07f, 0.0f, 0.07f}});
@@ -69,7 +73,7 @@ std::unique_ptr<engine::AudioClip> MakeTakeDamage() {
     throat.endFrequency *= 2;
     throat.gain = 0.15f;
     s.Add(throat);
-    return FinishEffect(s, "TakeDamage");
+    return FinishEffect(s);
 }
 
 // A bell with the inharmonic overtone of a struck bar; used for the sparkle of the merge chime.
@@ -81,7 +85,7 @@ void AddBell(Synth& s, float start, float frequency, float gain, float ring) {
 }
 
 // Four bells running up a major arpeggio, a glint on top, and a breath of high shimmer.
-std::unique_ptr<engine::AudioClip> MakeMerge() {
+Samples MakeMerge() {
     Synth s = Synth::OneShot(0.85f);
     const char* arpeggio[] = {"C6", "E6", "G6", "C7"};
     for (int i = 0; i < 4; ++i) AddBell(s, 0.065f * i, Note(arpeggio[i]), 0.35f + 0.05f * i, 0.22f);
@@ -90,11 +94,11 @@ std::unique_ptr<engine::AudioClip> MakeMerge() {
     s.Add(NoiseBurst{.start = 0.15f, .held = 0.05f, .gain = 0.05f, .envelope = {0.04f, 0.15f, 0.0f, 0.2f},
                      .highpass = 6500, .seed = 31});
     s.Echo(0.09f, 0.28f);
-    return FinishEffect(s, "Merge");
+    return FinishEffect(s);
 }
 
 // "Cha": a bright metal rattle. "Ching": the two rising tones of a coin and its metallic ring.
-std::unique_ptr<engine::AudioClip> MakeBuy() {
+Samples MakeBuy() {
     Synth s = Synth::OneShot(0.55f);
     s.Add(NoiseBurst{.held = 0.015f, .gain = 0.3f, .envelope = {0.001f, 0.025f, 0.0f, 0.03f}, .highpass = 3000,
                      .lowpass = 9500, .seed = 41});
@@ -108,11 +112,11 @@ std::unique_ptr<engine::AudioClip> MakeBuy() {
     for (const float ratio : {2.0f, 2.43f, 3.9f})
         s.Add(Tone{.wave = Waveform::Sine, .start = 0.13f, .held = 0.005f, .frequency = Note("E6") * ratio,
                    .gain = 0.1f / ratio * 2, .envelope = {0.001f, 0.12f, 0.0f, 0.15f}});
-    return FinishEffect(s, "Buy");
+    return FinishEffect(s);
 }
 
 // A dry knock of wood, the dull impact into earth, a crunch of soil and the shaft buzzing briefly.
-std::unique_ptr<engine::AudioClip> MakeArrowStab() {
+Samples MakeArrowStab() {
     Synth s = Synth::OneShot(0.3f);
     s.Add(Tone{.wave = Waveform::Sine, .held = 0.004f, .frequency = 330, .endFrequency = 175, .sweep = 0.03f,
                .gain = 0.65f, .envelope = {0.0008f, 0.04f, 0.0f, 0.04f}});
@@ -124,11 +128,11 @@ std::unique_ptr<engine::AudioClip> MakeArrowStab() {
                      .highpass = 400, .lowpass = 3200, .seed = 52});
     s.Add(Pluck{.start = 0.004f, .frequency = 185, .length = 0.26f, .gain = 0.16f, .damping = 0.985f,
                 .brightness = 0.4f, .seed = 53});
-    return FinishEffect(s, "ArrowStab");
+    return FinishEffect(s);
 }
 
 // A brass "ta-ta-ta-taa, ta-TAAA" up the major triad, landing on a full chord with a drum and a bell.
-std::unique_ptr<engine::AudioClip> MakeWin() {
+Samples MakeWin() {
     Synth s = Synth::OneShot(1.95f);
     s.SetTempo(60.0f / 0.11f);  // one beat per 110 ms step of the fanfare
     const Tone brass{.wave = Waveform::Saw, .gain = 0.22f, .envelope = {0.02f, 0.12f, 0.75f, 0.14f},
@@ -142,11 +146,11 @@ std::unique_ptr<engine::AudioClip> MakeWin() {
     s.AddDrum(Drum::Kick, s.BeatTime(7), 0.9f);
     s.AddDrum(Drum::OpenHat, s.BeatTime(7), 0.7f);
     AddBell(s, s.BeatTime(7), Note("C7"), 0.14f, 0.5f);
-    return FinishEffect(s, "Win");
+    return FinishEffect(s);
 }
 
 // A soft "wah, wah, wah, waaah" stepping down by semitones, the last note sagging with a slow wobble.
-std::unique_ptr<engine::AudioClip> MakeLose() {
+Samples MakeLose() {
     Synth s = Synth::OneShot(1.95f);
     const Tone voice{.wave = Waveform::Triangle, .held = 0.26f, .gain = 0.4f,
                      .envelope = {0.03f, 0.25f, 0.6f, 0.12f}, .lowpass = 1600, .endLowpass = 900};
@@ -169,12 +173,12 @@ std::unique_ptr<engine::AudioClip> MakeLose() {
     s.Add(last);
     s.Add(Tone{.wave = Waveform::Sine, .start = 0.99f, .held = 0.6f, .frequency = Note("C3"), .gain = 0.22f,
                .envelope = {0.05f, 0.4f, 0.5f, 0.3f}});
-    return FinishEffect(s, "Lose");
+    return FinishEffect(s);
 }
 
 // The setup theme: 4 bars at 90 bpm, every note (chords too) from C major pentatonic so nothing ever clashes: a mallet
 // tune over soft pads, a round bass and a shaker.
-std::unique_ptr<engine::AudioClip> MakeMergeMusic() {
+Samples MakeMergeMusic() {
     Synth s = Synth::Loop(90, 16);
     const Tone pad{.wave = Waveform::Triangle, .gain = 0.09f, .envelope = {0.45f, 1.2f, 0.75f, 0.7f},
                    .lowpass = 900};
@@ -191,12 +195,12 @@ std::unique_ptr<engine::AudioClip> MakeMergeMusic() {
     s.AddMelody(glint, "E6 . . . . . . . | . . . . . . . . | A5 . . . . . . . | . . . . . . . .", 0.5f);
     s.AddDrums(Drum::Shaker, ". o . x . o . x | . o . x . o . x | . o . x . o . x | . o . x . o . x", 0.5f);
     s.Echo(s.BeatTime(0.75f), 0.25f);
-    return FinishMusic(s, "MergeMusic");
+    return FinishMusic(s);
 }
 
 // The battle theme: 8 bars at 140 bpm in A minor, four-on-the-floor drums, an eighth-note saw bass, a brass pad and
 // a square lead; the last bar rolls into the loop's start.
-std::unique_ptr<engine::AudioClip> MakeWarMusic() {
+Samples MakeWarMusic() {
     Synth s = Synth::Loop(140, 32);
     const std::string kick = "X...x...X...x.x.";
     const std::string snare = "....X.......X...";
@@ -231,31 +235,57 @@ std::unique_ptr<engine::AudioClip> MakeWarMusic() {
                 "A4 - C5 - E5 - D5 C5 | F5 - E5 - C5 - A4 - | G4 - B4 - D5 - G5 - | E5 - - - D5 - B4 - | "
                 "A4 - C5 - E5 - A5 - | A5 - G5 - F5 - E5 - | D5 - E5 - G5 - B5 - | G#5 - - - E5 - B4 -",
                 0.5f);
-    return FinishMusic(s, "WarMusic");
+    return FinishMusic(s);
+}
+
+/// A clip whose samples `recipe` makes on a thread of its own; the clip is handed out at once (see AudioClip).
+std::unique_ptr<engine::AudioClip> InBackground(std::string name, Samples (*recipe)()) {
+    return std::make_unique<engine::AudioClip>(std::move(name), std::async(std::launch::async, recipe));
+}
+
+struct Recipe {
+    const char* name;
+    Samples (*make)();
+};
+
+// Slot order. The clips share nothing, so each renders on its own thread; start-up waits only for the ones the
+// first screen plays (the setup theme in its first frame), and the battle's by the time a battle needs them.
+constexpr Recipe kEffects[] = {{"Shoot", MakeShoot},         {"TakeDamage", MakeTakeDamage}, {"Merge", MakeMerge},
+                               {"Buy", MakeBuy},             {"ArrowStab", MakeArrowStab},   {"Win", MakeWin},
+                               {"Lose", MakeLose}};
+constexpr Recipe kMusic[] = {{"MergeMusic", MakeMergeMusic}, {"WarMusic", MakeWarMusic}};
+
+std::vector<std::unique_ptr<engine::AudioClip>> StartAll(std::span<const Recipe> recipes) {
+    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    for (const Recipe& r : recipes) clips.push_back(InBackground(r.name, r.make));
+    return clips;
+}
+
+/// Clips started by StartEarly and not yet taken.
+struct Early {
+    std::vector<std::unique_ptr<engine::AudioClip>> effects, music;
+};
+Early& EarlyClips() {
+    static Early early;
+    return early;
 }
 
 }  // namespace
 
+void StartEarly() {
+    Early& early = EarlyClips();
+    if (early.music.empty()) early.music = StartAll(kMusic);
+    if (early.effects.empty()) early.effects = StartAll(kEffects);
+}
+
 std::vector<std::unique_ptr<engine::AudioClip>> MakeEffects() {
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
-    clips.push_back(MakeShoot());
-    clips.push_back(MakeTakeDamage());
-    clips.push_back(MakeMerge());
-    clips.push_back(MakeBuy());
-    clips.push_back(MakeArrowStab());
-    clips.push_back(MakeWin());
-    clips.push_back(MakeLose());
-    return clips;
+    if (!EarlyClips().effects.empty()) return std::exchange(EarlyClips().effects, {});
+    return StartAll(kEffects);
 }
 
 std::vector<std::unique_ptr<engine::AudioClip>> MakeMusic() {
-    // The two themes are most of the start-up synthesis and share nothing, so they render side by side.
-    std::future<std::unique_ptr<engine::AudioClip>> calm = std::async(std::launch::async, MakeMergeMusic);
-    std::unique_ptr<engine::AudioClip> battle = MakeWarMusic();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
-    clips.push_back(calm.get());
-    clips.push_back(std::move(battle));
-    return clips;
+    if (!EarlyClips().music.empty()) return std::exchange(EarlyClips().music, {});
+    return StartAll(kMusic);
 }
 
 }  // namespace Sounds

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,6 +34,24 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     Validate(name_, samples_.size(), channels_, sampleRate_);
 }
 
+AudioClip::AudioClip(std::string name, std::future<std::vector<float>> pending, int channels, int sampleRate)
+    : name_(std::move(name)), pending_(std::move(pending)), channels_(channels), sampleRate_(sampleRate),
+      id_(NextId()) {
+    Validate(name_, 0, channels_, sampleRate_);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (pending_.valid()) {
+        samples_ = pending_.get();  // waits for the thread making them; rethrows what it threw
+        Validate(name_, samples_.size(), channels_, sampleRate_);
+    }
+    return samples_;
+}
+
+bool AudioClip::ready() const {
+    return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 AudioClip::AudioClip(std::string name, const std::vector<std::int16_t>& samples, int channels, int sampleRate)
     : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), id_(NextId()) {
     Validate(name_, samples.size(), channels_, sampleRate_);
@@ -41,13 +60,14 @@ AudioClip::AudioClip(std::string name, const std::vector<std::int16_t>& samples,
 }
 
 AudioClip::AudioClip(const AudioClip& other)
-    : name_(other.name_), samples_(other.samples_), channels_(other.channels_), sampleRate_(other.sampleRate_),
+    : name_(other.name_), samples_(other.samples()), channels_(other.channels_), sampleRate_(other.sampleRate_),
       id_(NextId()) {}
 
 AudioClip& AudioClip::operator=(const AudioClip& other) {
     if (this == &other) return *this;
     name_ = other.name_;
-    samples_ = other.samples_;
+    samples_ = other.samples();
+    pending_ = {};
     channels_ = other.channels_;
     sampleRate_ = other.sampleRate_;
     id_ = NextId();
@@ -55,8 +75,8 @@ AudioClip& AudioClip::operator=(const AudioClip& other) {
 }
 
 AudioClip::AudioClip(AudioClip&& other) noexcept
-    : name_(std::move(other.name_)), samples_(std::move(other.samples_)), channels_(other.channels_),
-      sampleRate_(other.sampleRate_), id_(other.id_) {
+    : name_(std::move(other.name_)), samples_(std::move(other.samples_)), pending_(std::move(other.pending_)),
+      channels_(other.channels_), sampleRate_(other.sampleRate_), id_(other.id_) {
     other.samples_.clear();
     other.id_ = NextId();
 }
@@ -65,6 +85,7 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
     if (this == &other) return *this;
     name_ = std::move(other.name_);
     samples_ = std::move(other.samples_);
+    pending_ = std::move(other.pending_);
     channels_ = other.channels_;
     sampleRate_ = other.sampleRate_;
     id_ = other.id_;
@@ -75,8 +96,9 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
 
 std::vector<std::int16_t> AudioClip::ToInt16() const {
     std::vector<std::int16_t> out;
-    out.reserve(samples_.size());
-    for (float s : samples_) {
+    const std::vector<float>& all = samples();
+    out.reserve(all.size());
+    for (float s : all) {
         const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         out.push_back(static_cast<std::int16_t>(std::lround(clamped * 32767.0f)));
     }

@@ -534,10 +534,12 @@ void Synth::FadeEdges(float fadeIn, float fadeOut) {
         samples_[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
 }
 
-AudioClip Synth::ToClip(std::string name) {
-    AudioClip clip(std::move(name), std::move(samples_), 1, AudioClip::kSampleRate);
+AudioClip Synth::ToClip(std::string name) { return AudioClip(std::move(name), TakeSamples(), 1, AudioClip::kSampleRate); }
+
+std::vector<float> Synth::TakeSamples() {
+    std::vector<float> taken = std::move(samples_);
     samples_.clear();
-    return clip;
+    return taken;
 }
 
 }  // namespace engine

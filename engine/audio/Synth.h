@@ -122,6 +122,8 @@ public:
 
     /// Moves the samples out into a mono clip named `name`; the synth is left empty.
     AudioClip ToClip(std::string name);
+    /// Moves the mono samples out (for a clip made on another thread); the synth is left empty.
+    std::vector<float> TakeSamples();
 
     /// The mono buffer rendered so far, one float per frame.
     const std::vector<float>& samples() const { return samples_; }

@@ -2,15 +2,34 @@
 
 namespace engine {
 
-/// The screen size in pixels as the game reads it.
+/// The screen as the game reads it: the area in pixels the game draws in and reads the pointer in.
+///
+/// Headless, and in a window of portrait shape, the area is the whole drawable. A window wider than the portrait
+/// game allows shows the game as a centred column with bars at the sides (see FitGameArea); the game only ever
+/// sees that column, its origin at the column's bottom-left corner.
 class Screen {
 public:
-    /// Width in pixels.
+    /// Width of the game's area in pixels.
     static int width() { return width_; }
-    /// Height in pixels.
+    /// Height of the game's area in pixels.
     static int height() { return height_; }
-    /// Set by the window (on resize) or by the headless runner (--size).
-    static void SetSize(int width, int height) {
+    /// Left edge of the game's area inside the drawable, in pixels from the drawable's left.
+    static int x() { return x_; }
+    /// Bottom edge of the game's area inside the drawable, in pixels from the drawable's bottom.
+    static int y() { return y_; }
+    /// The whole drawable in pixels, bars included.
+    static int drawableWidth() { return drawableWidth_; }
+    static int drawableHeight() { return drawableHeight_; }
+
+    /// The game's area is the whole drawable of `width` × `height` pixels (headless runs, --size).
+    static void SetSize(int width, int height) { SetArea(width, height, 0, 0, width, height); }
+    /// A drawable of `drawableWidth` × `drawableHeight` pixels of which the game uses `width` × `height` from
+    /// (`x`, `y`), counted from the bottom-left corner. Set by the window on every resize.
+    static void SetArea(int drawableWidth, int drawableHeight, int x, int y, int width, int height) {
+        drawableWidth_ = drawableWidth;
+        drawableHeight_ = drawableHeight;
+        x_ = x;
+        y_ = y;
         width_ = width;
         height_ = height;
     }
@@ -18,6 +37,10 @@ public:
 private:
     static inline int width_ = 1080;
     static inline int height_ = 1920;
+    static inline int x_ = 0;
+    static inline int y_ = 0;
+    static inline int drawableWidth_ = 1080;
+    static inline int drawableHeight_ = 1920;
 };
 
 }  // namespace engine

@@ -10,20 +10,21 @@
 
 namespace engine {
 
-void EventPump::SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+void EventPump::SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize, glm::ivec2 areaOrigin) {
     windowSize_ = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
     drawableSize_ = glm::max(glm::vec2(drawableSize), glm::vec2(1.0f));
+    areaOrigin_ = glm::vec2(areaOrigin);
 }
 
 glm::vec2 EventPump::MouseToPixel(float x, float y) const {
     // SDL counts whole window units from the top; the pointer reports the centre of the pixel, from the bottom.
     const glm::vec2 scale = drawableSize_ / windowSize_;
-    return {(x + 0.5f) * scale.x, drawableSize_.y - (y + 0.5f) * scale.y};
+    return glm::vec2((x + 0.5f) * scale.x, drawableSize_.y - (y + 0.5f) * scale.y) - areaOrigin_;
 }
 
 glm::vec2 EventPump::TouchToPixel(float x, float y) const {
     // Touch positions are fractions of the window, origin top-left.
-    return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y};
+    return glm::vec2(x * drawableSize_.x, (1.0f - y) * drawableSize_.y) - areaOrigin_;
 }
 
 void EventPump::Handle(const SDL_Event& event, std::uint32_t windowId) {

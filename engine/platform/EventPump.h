@@ -28,9 +28,10 @@ struct LifecycleCallbacks {
 /// on changes only: minimising and going to the background both pause, and the app resumes when neither holds.
 class EventPump {
 public:
-    /// The window's size in SDL's window units and its drawable size in pixels; mouse and touch positions are
-    /// scaled from the first to the second.
-    void SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    /// The window's size in SDL's window units, its drawable size in pixels and the bottom-left corner of the
+    /// game's area in the drawable; mouse and touch positions are scaled from the first to the second and then
+    /// counted from that corner (a pointer on a side bar lies outside the game's area).
+    void SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize, glm::ivec2 areaOrigin = {0, 0});
     /// Callbacks for the lifecycle changes; missing ones are skipped.
     void SetLifecycleCallbacks(LifecycleCallbacks callbacks) { callbacks_ = std::move(callbacks); }
 
@@ -66,6 +67,7 @@ private:
     PointerTracker pointer_;
     glm::vec2 windowSize_{1.0f};
     glm::vec2 drawableSize_{1.0f};
+    glm::vec2 areaOrigin_{0.0f};
     std::int64_t primaryFinger_ = -1;   // finger id of the primary touch, -1 when no finger drives the pointer
     bool mouseHeld_ = false;
     bool quit_ = false;

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/platform/EventPump.h"
+#include "engine/platform/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -22,12 +25,17 @@ struct WindowConfig {
     /// Accepts SDL's offscreen driver even when nobody asked for it in SDL_VIDEODRIVER (screenshots, tests).
     /// Off for play: SDL falls back to it when there is no display, and an invisible game is no game.
     bool allowOffscreen = false;
+    /// Where the last run left the window; it opens there again if that still lies on a display (else centred,
+    /// at `width` × `height`). Fullscreen is restored too.
+    std::optional<WindowPlacement> placement;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context (loaded through epoxy), and its event pump.
 ///
 /// The pump feeds engine::Pointer once per frame and keeps engine::Screen at the drawable size in pixels; the
-/// lifecycle callbacks say when the app pauses, loses focus or should quit. F11 toggles fullscreen. Works on a
+/// lifecycle callbacks say when the app pauses, loses focus or should quit. F11 toggles fullscreen. The window
+/// cannot shrink below a size that keeps the portrait layout readable, and a window wider than the portrait game
+/// shows it as a centred column between bars (engine::Screen then holds that column; see FitGameArea). Works on a
 /// desktop, under xvfb and on the offscreen driver (Mesa software GL, no X). Destroying the window releases the
 /// context, so destroy the renderer first.
 class Window {
@@ -55,8 +63,17 @@ public:
     /// True while minimised or in the background: the loop may idle and skip drawing.
     bool paused() const { return pump_.paused(); }
     bool quitRequested() const { return pump_.quitRequested(); }
+    /// Sets the window icon from `size` × `size` RGBA pixels, rows from the top; a buffer of another length is
+    /// ignored.
+    void SetIcon(const std::vector<std::uint8_t>& rgba, int size);
     /// Switches between a window and desktop fullscreen.
     void ToggleFullscreen();
+    /// True when the swap interval asked for in the config was accepted (it may still not block, see FramePacer).
+    bool vsync() const { return vsync_; }
+    /// The refresh rate of the display the window is on, in Hz; 0 when the driver does not say.
+    double refreshHz() const;
+    /// Where the window is now and its windowed size (the size before fullscreen, while fullscreen).
+    WindowPlacement placement();
     /// The SDL video driver in use ("x11", "wayland", "offscreen").
     std::string videoDriver() const;
     /// The GL_RENDERER and GL_VERSION strings of the context.
@@ -66,10 +83,14 @@ private:
     Window() = default;
     /// Reads the window and drawable sizes into the pump and engine::Screen.
     void RefreshSize();
+    /// Keeps the windowed position and size while not fullscreen, for placement().
+    void RememberWindowed();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     std::uint32_t windowId_ = 0;
+    bool vsync_ = false;
+    WindowPlacement windowed_;  // the last position and size seen while not fullscreen
     EventPump pump_;
 };
 

@@ -68,6 +68,12 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string
     return renderer;
 }
 
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<Font> font) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    if (!renderer->Init(error, Font::DefaultPath(), std::move(font))) return nullptr;
+    return renderer;
+}
+
 bool Renderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     const std::string header = ShaderHeader(dialect);
     ShaderProgram mesh, shape, sky;
@@ -80,7 +86,7 @@ bool Renderer::CanCompile(ShaderDialect dialect) {
     return dialect == ShaderDialect::Desktop330 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
 }
 
-bool Renderer::Init(std::string& error, const std::string& fontPath) {
+bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font) {
     const std::string header = ShaderHeader(ShaderDialect::Desktop330);
     if (!meshProgram_.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
         !shapeProgram_.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) ||
@@ -95,7 +101,7 @@ bool Renderer::Init(std::string& error, const std::string& fontPath) {
     skyUniforms_ = {skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uBottom")};
 
     std::string fontError;
-    font_ = Font::Load(fontPath, fontError);
+    font_ = font ? std::move(font) : Font::Load(fontPath, fontError);
     if (!font_) Log::Error("{}; texts are not drawn", fontError);
 
     glGenBuffers(1, &instanceVbo_);
@@ -162,7 +168,14 @@ void Renderer::Render(Scene& scene) {
     stats_ = {};
     viewportWidth_ = std::max(Screen::width(), 1);
     viewportHeight_ = std::max(Screen::height(), 1);
-    glViewport(0, 0, viewportWidth_, viewportHeight_);
+    // A window wider than the portrait game shows it between two bars; the scissor keeps every clear inside it.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+    if (viewportWidth_ < Screen::drawableWidth() || viewportHeight_ < Screen::drawableHeight())
+        glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
+    glScissor(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);  // meshes are lit on the side the camera sees, so either winding shows
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -400,7 +413,7 @@ RgbaImage Renderer::ReadPixels() const {
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     if (image.rgba.empty()) return image;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(Screen::x(), Screen::y(), image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     FlipRows(image);
     // The framebuffer's alpha is whatever blending left there; a screenshot is opaque.
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

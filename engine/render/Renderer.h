@@ -37,6 +37,9 @@ public:
     /// Compiles the shaders and bakes the font. On failure returns nullptr and sets `error` to one line. A font
     /// that cannot be loaded is not a failure: the renderer warns once and draws no text.
     static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = "");
+    /// The same with the font baked beforehand (Font::Load needs no GL, so it may run while the window opens);
+    /// null bakes the default font here.
+    static std::unique_ptr<Renderer> Create(std::string& error, std::unique_ptr<Font> font);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -77,7 +80,7 @@ private:
     };
 
     Renderer();
-    bool Init(std::string& error, const std::string& fontPath);
+    bool Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font = nullptr);
     const Camera* FindCamera(const Scene& scene) const;
     void DrawSky(const Camera* camera, const SkyGradient& sky);
     void DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection);

@@ -82,9 +82,11 @@ expect ranks.2 == 1
 SCRIPT
 expect_status 0 "dragging on a full field" reach
 
-# In battle (level 14 fields four enemies) the shop has gone from ui.rects, the army counters are there, and every
-# enemy has its place on the screen.
-run_script battle --size 540x960 --store CurrentLevel=13 --store Tutorial=1 <<'SCRIPT'
+# In battle the shop has gone from ui.rects, the army counters are there, and every enemy has its place on the
+# screen: on the first level that fields four enemies or more (levels.json holds one level a line).
+four=$(awk '/"name"/ { if (gsub(/"rank"/, "&") >= 4) { print n; exit } n++ }' "$SRC/data/levels.json")
+[ -n "$four" ] || fail "no level of the shipped data fields four enemies"
+run_script battle --size 540x960 --store CurrentLevel="$four" --store Tutorial=1 <<'SCRIPT'
 tap StartButton
 wait 8.5
 expect ui.rects.ArmyCounters.2 > 0

@@ -40,7 +40,7 @@ def strength(level):
     return STRENGTH_FIRST + (STRENGTH_LAST - STRENGTH_FIRST) * ramp
 
 
-AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.48, 2.62, 20, 0.2
+AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.52, 2.64, 20, 0.2
 
 
 def aim_height(level):
@@ -50,8 +50,13 @@ def aim_height(level):
     return AIM_FIRST + (AIM_LAST - AIM_FIRST) * ramp
 
 
+MAX_ENEMIES = 5  # a longer line of enemies than the player has archers stands out of reach and drags the battle
+
+
 def army(total):
-    """Ranks of the binary form of a rank-1 total, strongest first, at most 15 archers."""
+    """Ranks of the binary form of a rank-1 total, weakest first, as the player's archers stand (so each lane pits
+    like against like). Past MAX_ENEMIES the weakest are folded into one archer of the rank their sum rounds up
+    to."""
     ranks = []
     rank = 1
     while total > 0 and rank < MAX_RANK:
@@ -60,7 +65,11 @@ def army(total):
         total >>= 1
         rank += 1
     ranks += [MAX_RANK] * min(15, total)  # whatever is left past the last rank stands at the last rank
-    return sorted(ranks, reverse=True)[:15]
+    ranks.sort(reverse=True)
+    if len(ranks) > MAX_ENEMIES:
+        rest = sum(1 << (r - 1) for r in ranks[MAX_ENEMIES - 1:])
+        ranks = ranks[:MAX_ENEMIES - 1] + [min(MAX_RANK, rest.bit_length() + (0 if rest & (rest - 1) == 0 else 1))]
+    return sorted(ranks)[:15]
 
 
 def level(index):

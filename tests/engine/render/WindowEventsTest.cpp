@@ -126,6 +126,17 @@ TEST_F(Pump, MousePositionsArePixelsFromTheBottomLeftAtTheDrawableScale) {
     EXPECT_EQ(Pointer::position(), glm::vec2(541, 1919 - 960));
 }
 
+TEST_F(Pump, InAWideWindowPositionsCountFromTheGameColumnBetweenTheBars) {
+    // A 1280 × 960 window showing a 720 × 960 game column from x = 280: mouse and touch both land in it.
+    pump.SetViewport({1280, 960}, {1280, 960}, {280, 0});
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 280, 959)});
+    EXPECT_EQ(Pointer::position(), glm::vec2(0.5f, 0.5f)) << "the column's bottom-left pixel";
+    Frame({MouseButton(SDL_MOUSEBUTTONUP, 10, 0)});
+    EXPECT_LT(Pointer::position().x, 0.0f) << "a release on the left bar lies outside the game's area";
+    Frame({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)});
+    EXPECT_EQ(Pointer::position(), glm::vec2(360, 480)) << "the middle of the window is the middle of the column";
+}
+
 TEST_F(Pump, OnlyTheLeftButtonIsThePointer) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)});
     EXPECT_FALSE(Pointer::held());

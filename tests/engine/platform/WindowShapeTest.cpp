@@ -1,0 +1,102 @@
+// The window's shape and pace without a display: the portrait game's column in any window, the placement kept
+// between runs, the frame pacer and the --stats line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameStats.h"
+#include "engine/platform/GameArea.h"
+#include "engine/platform/WindowPlacement.h"
+
+using namespace engine;
+
+TEST(GameArea, APortraitWindowIsAllGameAndAWiderOneGetsACentredColumn) {
+    struct Case {
+        int width, height;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},     // a phone's shape: all of it
+        {768, 1024, {0, 0, 768, 1024}},   // exactly the widest portrait shape
+        {1280, 1024, {256, 0, 768, 1024}},  // a desktop in fullscreen: bars of 256 each
+        {1000, 640, {260, 0, 480, 640}},  // a landscape window
+        {1001, 640, {260, 0, 480, 640}},  // an odd pixel goes to the right bar
+        {0, 0, {0, 0, 1, 1}},             // a window being minimised reports nothing sensible
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitGameArea(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+class Placement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("bowbounce-placement-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path file() const { return dir / WindowPlacement::kFileName; }
+    std::filesystem::path dir;
+};
+
+TEST_F(Placement, WhatARunSavesTheNextOneReadsBack) {
+    EXPECT_FALSE(WindowPlacement::Load(file())) << "the first run has none";
+    const WindowPlacement saved{-40, 25, 600, 900, true};  // a window partly off the left edge is kept as it was
+    ASSERT_TRUE(saved.Save(file())) << "the save folder is made when missing";
+    EXPECT_EQ(WindowPlacement::Load(file()), saved);
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp"));
+}
+
+TEST_F(Placement, ADamagedFileNamesItsFieldAndIsNotUsed) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "expected \"x <integer>\""},
+        {"x 1\ny 2\nwidth 600\n", "expected \"height <integer>\""},
+        {"x 1\ny 2\nwidth 0\nheight 900\nfullscreen 0\n", "width and height must be at least 1"},
+        {"x 1\ny 2\nwidth 600\nheight 900\nfullscreen 3\n", "fullscreen must be 0 or 1"},
+        {"x 1\ny two\nwidth 600\nheight 900\nfullscreen 0\n", "expected \"y <integer>\""},
+        {"x 99999999999\ny 2\nwidth 600\nheight 900\nfullscreen 0\n", "expected \"x <integer>\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WindowPlacement::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::filesystem::create_directories(dir);
+    std::ofstream(file()) << "width 600\n";
+    EXPECT_FALSE(WindowPlacement::Load(file()));
+}
+
+TEST(Pacing, WithoutVsyncTheLoopSleepsToTheTargetRateAndUncappedNeverSleeps) {
+    FramePacer paced(200, /*vsync=*/false);
+    EXPECT_TRUE(paced.pacing());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 11; ++i) paced.EndFrame();  // the first frame starts the grid; ten periods follow
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(49));
+
+    FramePacer uncapped(0, false);
+    EXPECT_FALSE(uncapped.pacing());
+}
+
+TEST(Pacing, AnAcceptedSwapIntervalThatDoesNotBlockIsFoundOutAndPaced) {
+    FramePacer pacer(60, /*vsync=*/true);
+    EXPECT_FALSE(pacer.pacing()) << "a swap that waits for the display paces the loop itself";
+    // Frames that come back at once, as a swap on a hidden or virtual display does.
+    for (int i = 0; i <= FramePacer::kProbeFrames; ++i) pacer.EndFrame();
+    EXPECT_TRUE(pacer.pacing());
+}
+
+TEST(Stats, TheLineReadsFpsFrameTimeAndCpu) {
+    EXPECT_EQ((FrameStatsLine{60.04, 4.12, 23.4}.Format()), "fps 60.0 frame 4.1 ms cpu 23 %");
+    FrameStats stats;
+    FrameStatsLine line;
+    EXPECT_FALSE(stats.TakeLine(line)) << "a line closes once a second";
+    EXPECT_GE(FrameStats::ProcessCpuSeconds(), 0.0);
+}
