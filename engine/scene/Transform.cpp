@@ -19,6 +19,14 @@ float WrapDegrees(float a) {
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
+// a * b for two affine matrices (bottom row 0 0 0 1): the terms of that row are known, so they are not computed.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+
 }  // namespace
 
 glm::quat EulerToQuat(glm::vec3 d) {
@@ -80,7 +88,7 @@ void Transform::Refresh() const {
     local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_) {
         if (parent_->dirty_) parent_->Refresh();
-        localToWorld_ = parent_->localToWorld_ * local;
+        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {
@@ -98,22 +106,38 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::mat4 Transform::drawnMatrix() const {
+bool Transform::DrawnMove(glm::vec3& from, glm::quat& turn, glm::vec3& to) const {
     const Transform* mover = this;
     while (mover && !mover->drawnMotion_) mover = mover->parent_;
-    if (!mover) return localToWorldMatrix();
+    if (!mover) return false;
     const DrawnMotion& motion = *mover->drawnMotion_;
     const glm::vec3 p = mover->position();
     const glm::quat q = mover->rotation();
     const float blend = motion.blend;
     const glm::vec3 drawnP = p == motion.toPosition ? glm::mix(motion.fromPosition, p, blend) : p;
     const glm::quat drawnQ = q == motion.toRotation ? glm::slerp(motion.fromRotation, q, blend) : q;
-    if (drawnP == p && drawnQ == q) return localToWorldMatrix();
+    if (drawnP == p && drawnQ == q) return false;
+    from = p;
+    turn = drawnQ == q ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::normalize(drawnQ * glm::inverse(q));
+    to = drawnP;
+    return true;
+}
+
+glm::mat4 Transform::drawnMatrix() const {
+    glm::vec3 from, to;
+    glm::quat turn;
+    if (!DrawnMove(from, turn, to)) return localToWorldMatrix();
     // The rigid move from where the mover stands to where it is drawn, applied to this transform's whole matrix.
-    const glm::quat turn = glm::normalize(drawnQ * glm::inverse(q));
     glm::mat4 move = glm::mat4_cast(turn);
-    move[3] = glm::vec4(drawnP - turn * p, 1.0f);
+    move[3] = glm::vec4(to - turn * from, 1.0f);
     return move * localToWorldMatrix();
+}
+
+glm::vec3 Transform::drawnPosition() const {
+    glm::vec3 from, to;
+    glm::quat turn;
+    if (!DrawnMove(from, turn, to)) return position();
+    return to + turn * (position() - from);
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }

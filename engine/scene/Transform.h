@@ -94,7 +94,7 @@ public:
     /// and the cameras that film it, read this.
     glm::mat4 drawnMatrix() const;
     /// The translation of drawnMatrix().
-    glm::vec3 drawnPosition() const { return glm::vec3(drawnMatrix()[3]); }
+    glm::vec3 drawnPosition() const;
     /// Sets the motion this transform and everything below it are drawn along (nullptr: none). Not owned: whoever
     /// sets it clears it before the motion goes away. Position and rotation each follow the motion only while the
     /// transform still stands where the motion ends (`to`): one moved since (teleported, turned by game code) is
@@ -135,6 +135,9 @@ private:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     void MarkDirty();
+    /// The move from the stepped pose of the nearest drawn-moving transform at or above this one (standing at
+    /// `from`) to where it is drawn (at `to`, turned by `turn`); false when it is drawn where it stands.
+    bool DrawnMove(glm::vec3& from, glm::quat& turn, glm::vec3& to) const;
     /// Brings the cached world matrix, rotation and scale up to date after a change up the chain.
     void Refresh() const;
     std::vector<Transform*>& SiblingList();
