@@ -19,14 +19,6 @@ float WrapDegrees(float a) {
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
-// a * b for two affine matrices (bottom row 0 0 0 1): the terms of that row are known, so they are not computed.
-glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 r;
-    for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
-    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
-    return r;
-}
-
 }  // namespace
 
 glm::quat EulerToQuat(glm::vec3 d) {
@@ -88,7 +80,7 @@ void Transform::Refresh() const {
     local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_) {
         if (parent_->dirty_) parent_->Refresh();
-        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
+        localToWorld_ = parent_->localToWorld_ * local;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {
