@@ -198,15 +198,25 @@ void BM_BattleFrame(benchmark::State& state) {
     battle.gestures->Swipe(kFullPull, kFullPull);
     battle.gestures->Frames(60);
     CostTotals totals;
-    const long before = allocations.load();
+    long allocationsDuring = 0;
+    bool volleyOut = true;  // the label still says "Your Turn" until the volley lands
     for (auto _ : state) {
+        // Keep the battle going, untimed: a new volley whenever the player's turn comes round, the same level
+        // again when it ends.
+        if (!battle.YourTurn()) volleyOut = false;
+        if (battle.Over()) {
+            battle.Replay();
+        } else if (battle.YourTurn() && !volleyOut) {
+            battle.gestures->Swipe(kFullPull, kFullPull);
+            volleyOut = true;
+        }
+        const long before = allocations.load();
         const FrameCost cost = TimedFrame(*battle.session, battle.world());
+        allocationsDuring += allocations.load() - before;
         state.SetIterationTime(cost.frame);
         totals.Add(cost);
-        // Keep the battle going: a new volley whenever the player's turn comes round.
-        if (totals.frames % 600 == 0) battle.gestures->Swipe(kFullPull, kFullPull);
     }
-    totals.Report(state, allocations.load() - before);
+    totals.Report(state, allocationsDuring);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->UseManualTime();
 
