@@ -137,6 +137,8 @@ Scene::Scene() {
     AliveScenes().push_back(this);
     Time::Set(0.0f, 0.0, 0);
     live_.reserve(256);
+    updaters_.items.reserve(256);
+    lateUpdaters_.items.reserve(256);
     routines_.reserve(64);
 }
 
