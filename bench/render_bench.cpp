@@ -1,13 +1,19 @@
 // A drawn battle frame on the offscreen driver: 15 archers a side with a volley in the air. Reports the median
 // time of a whole frame (game, physics and drawing), the draw calls and triangles of a frame, and the time from
 // the start of the program to its first interactive frame with its steps (window and GL context, data, sounds,
-// scene, first frame, first draw; the rest of the total is the program's own loading before main).
+// scene, first frame, first draw; the rest of the total is the program's own loading before main). In the same
+// run, on the same context, it times an empty frame (clear and present, nothing drawn) and reports the ratio of
+// the two, `frame_per_empty`: what the battle costs the GPU driver and the game beyond the bare swap, comparable
+// across machines where the times are not.
 //
 //   SDL_VIDEODRIVER=offscreen build/render_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +27,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -29,6 +36,20 @@ const auto programStart = std::chrono::steady_clock::now();
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Runs `frame` `count` times and returns the median of their wall-clock times, in seconds.
+template <class F>
+double MedianSeconds(int count, F&& frame) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+    return times[static_cast<std::size_t>(count / 2)];
 }
 
 void BM_DrawnBattleFrame(benchmark::State& state) {
@@ -100,6 +121,25 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
     state.counters["startup_scene_ms"] = firstStartup.scene;
     state.counters["startup_first_frame_ms"] = firstStartup.firstFrame;
     state.counters["startup_first_draw_ms"] = firstStartup.firstDraw;
+    // The battle frame against an empty one on the same context, both as medians taken right here and each waiting
+    // for the GL to finish (a driver that queues work would otherwise time only the queueing): a scene with
+    // nothing in it is drawn as a bare clear, then presented.
+    const double battleFrame = MedianSeconds(60, [&] {
+        frame();
+        glFinish();
+    });
+    {
+        engine::Scene empty;
+        const double emptyFrame = MedianSeconds(60, [&] {
+            display->window().PumpEvents(false);
+            display->Draw(empty);
+            display->Present();
+            glFinish();
+        });
+        state.counters["battle_frame_ms"] = battleFrame * 1e3;
+        state.counters["empty_frame_ms"] = emptyFrame * 1e3;
+        state.counters["frame_per_empty"] = emptyFrame > 0.0 ? battleFrame / emptyFrame : 0.0;
+    }
     session.reset();
     std::filesystem::remove_all(saveDir);
 }

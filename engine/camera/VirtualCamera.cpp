@@ -43,13 +43,14 @@ CameraState VirtualCamera::State() const {
     state.position = transform().position();
     state.rotation = transform().rotation();
 
+    // Targets are followed where they are drawn, so the camera glides with a simulated body between its steps.
     if (const Transform* target = Follow()) {
         const glm::vec3 offset =
             followSpace_ == FollowSpace::TargetLocal ? target->rotation() * followOffset_ : followOffset_;
-        state.position = target->position() + offset;
+        state.position = target->drawnPosition() + offset;
     }
     if (const Transform* target = LookAt()) {
-        const glm::vec3 toPoint = target->position() + lookAtOffset_ - state.position;
+        const glm::vec3 toPoint = target->drawnPosition() + lookAtOffset_ - state.position;
         if (glm::dot(toPoint, toPoint) > 1e-12f) state.rotation = LookRotation(toPoint);
     }
     if (noise_ && noise_->AmplitudeGain != 0.0f) {

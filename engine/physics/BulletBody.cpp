@@ -91,10 +91,15 @@ Collider* BulletBody::ColliderAt(int part) const {
 }
 
 bool BulletBody::SeenUnchanged() {
-    const glm::mat4& matrix = owner_->transform().localToWorldMatrix();
+    const Transform& t = owner_->transform();
     const glm::vec3 center = collider ? collider->boxCenter() : glm::vec3(0.0f);
     const glm::vec3 size = collider ? collider->boxSize() : glm::vec3(0.0f);
-    if (seen && matrix == seenMatrix && center == seenCenter && size == seenSize) return true;
+    const bool sameBox = center == seenCenter && size == seenSize;
+    // The transform's version settles most steps without comparing matrices: nothing touched it since.
+    if (seen && sameBox && t.worldVersion() == seenVersion) return true;
+    const glm::mat4& matrix = t.localToWorldMatrix();
+    seenVersion = t.worldVersion();
+    if (seen && sameBox && matrix == seenMatrix) return true;  // written again with the same values
     seenMatrix = matrix;
     seenCenter = center;
     seenSize = size;

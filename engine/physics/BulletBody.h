@@ -5,15 +5,17 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 class Collider;
 class GameObject;
 class RigidBody;
-class Transform;
 
 inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -85,6 +87,7 @@ struct BulletBody {
     glm::mat4 seenMatrix{0.0f};  // the world matrix, centre and size last looked at: unchanged means
     glm::vec3 seenCenter{0.0f};  // nothing to do this step (most bodies, most steps)
     glm::vec3 seenSize{0.0f};
+    uint32_t seenVersion = 0;  // the transform's worldVersion when its matrix was last looked at
     bool seen = false;
     bool seenKinematic = false;      // a rigid body's kind when its broadphase pairs were last made
     btTransform offset;              // a rigid body's Bullet frame in its object's unscaled frame
@@ -92,6 +95,8 @@ struct BulletBody {
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool synced = false;
     bool awake = false;   // a dynamic body that was awake when the current step began
+    DrawnMotion motion;   // a dynamic body's move in its last step, which its transform is drawn along
+    bool drawsMotion = false;  // its transform points at `motion`
     int worldIndex = -1;  // slot in the world's body list; -1 while out of the world
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -139,6 +140,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> events;
     std::vector<Collider*> colliderScratch;
     std::vector<std::pair<int, BulletBody*>> writeOrder;
+    std::vector<BulletBody*> drawnMoving;  // bodies whose transforms are drawn along their last step's move
     glm::vec3 gravity{0.0f};
 
     Impl() {
@@ -152,6 +154,7 @@ struct PhysicsWorld::Impl {
         events.reserve(64);
         colliderScratch.reserve(64);
         writeOrder.reserve(256);
+        drawnMoving.reserve(256);
     }
 
     void SetGravity(glm::vec3 g) {
@@ -177,6 +180,7 @@ struct PhysicsWorld::Impl {
         }
         b.seenKinematic = rb.isKinematic();
         if (rb.isKinematic()) {
+            StopDrawnMotion(b);  // a kinematic body is drawn where its transform is
             b.ApplyMass(0.0f);
             r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             r.setLinearVelocity(btVector3(0, 0, 0));
@@ -222,6 +226,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveBody(BulletBody& b) {
         if (!b.inWorld()) return;
+        StopDrawnMotion(b);
         WakeBodiesTouching(b);
         world.removeRigidBody(&b.rigid);
         BulletBody* last = bodies.back();
@@ -381,14 +386,44 @@ struct PhysicsWorld::Impl {
             // Bounds as the body stands now, so ray casts before the next step see it where it is.
             world.updateSingleAabb(&b->rigid);
         }
+        for (BulletBody* b : drawnMoving) StopDrawnMotion(*b, false);
+        drawnMoving.clear();
         for (auto& [depth, b] : writeOrder) {
-            const Transform& t = b->owner().transform();
+            Transform& t = b->owner().transform();
+            const glm::vec3 fromPosition = b->syncedPosition;
+            const glm::quat fromRotation = b->syncedRotation;
+            const bool wasSynced = b->synced;
             b->syncedPosition = t.position();
             b->syncedRotation = t.rotation();
             b->synced = true;
             b->SeenUnchanged();  // what we wrote is not news at the next step
             for (BulletBody* part : b->parts) part->SeenUnchanged();
+            if (wasSynced && (fromPosition != b->syncedPosition || fromRotation != b->syncedRotation))
+                StartDrawnMotion(*b, fromPosition, fromRotation);
         }
+    }
+
+    // Between steps a moving body is drawn along its last step's move, from where the step began to where it
+    // ended, so it moves on screen every frame; its transform keeps the stepped pose for the game.
+    void StartDrawnMotion(BulletBody& b, glm::vec3 fromPosition, glm::quat fromRotation) {
+        b.motion = {fromPosition, fromRotation, b.syncedPosition, b.syncedRotation, 1.0f};
+        b.owner().transform().SetDrawnMotion(&b.motion);
+        b.drawsMotion = true;
+        drawnMoving.push_back(&b);
+    }
+
+    // The body is drawn where its transform is again; `unlist` also takes it off the list of moving bodies.
+    void StopDrawnMotion(BulletBody& b, bool unlist = true) {
+        if (!b.drawsMotion) return;
+        Transform& t = b.owner().transform();
+        if (t.drawnMotion() == &b.motion) t.SetDrawnMotion(nullptr);
+        b.drawsMotion = false;
+        if (unlist) drawnMoving.erase(std::remove(drawnMoving.begin(), drawnMoving.end(), &b), drawnMoving.end());
+    }
+
+    // How far the frame has come from the last step towards the next one, 0 … 1.
+    void SetDrawnBlend(float blend) {
+        for (BulletBody* b : drawnMoving) b->motion.blend = blend;
     }
 
     // Step 4: every collider pair closer than the contact offset, handed to the tracker.
@@ -487,6 +522,9 @@ void PhysicsWorld::Advance(float dt) {
     }
     if (accumulator_ >= kFixedStep) accumulator_ = std::fmod(accumulator_, static_cast<double>(kFixedStep));
     if (accumulator_ < 0.0) accumulator_ = 0.0;
+    // The time left in the accumulator has not been simulated yet: drawn bodies stand that far along their last
+    // move, a step behind the simulation and never ahead of it (nothing is drawn through a wall it has not hit).
+    impl_->SetDrawnBlend(static_cast<float>(std::min(accumulator_ / kFixedStep, 1.0)));
 }
 
 void PhysicsWorld::Step() {
@@ -494,7 +532,9 @@ void PhysicsWorld::Step() {
     if (Physics::gravity() != m.gravity) m.SetGravity(Physics::gravity());
     m.SyncAll(false);
     m.NoteAwakeBodies();
+    const auto bulletStart = std::chrono::steady_clock::now();
     m.world.stepSimulation(kFixedStep, 0, kFixedStep);
+    bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
     ++stepCount_;
     m.WriteDynamicPoses();
     m.CollectContacts();

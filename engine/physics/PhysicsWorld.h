@@ -26,6 +26,10 @@ class GameObject;
 ///   4 `OnCollisionEnter` for every pair of solid colliders that touches now and did not at the previous step, to
 ///     both colliders' objects (and to each one's rigid body object when that is another object), then
 ///     `OnTriggerExit` for every trigger overlap that ended, to both sides, each given the other's collider.
+/// Drawing: frames come more often than steps, so between steps every dynamic body that moved in the last step is
+/// drawn along that step's move (Transform::drawnMatrix), as far along it as the accumulator is towards the next
+/// step: it moves on screen every frame, one step behind the simulation. The transforms keep the stepped poses,
+/// which is all the game logic reads.
 /// Contacts need a dynamic body on one side: kinematic and static colliders do not touch each other. A trigger
 /// overlap needs a rigid body (dynamic or kinematic) on one side. Pairs on layers that do not collide
 /// (PhysicsLayers) never touch; a layer changed at run time counts from the next step. A collider that leaves the
@@ -57,6 +61,9 @@ public:
     Scene& scene() const { return scene_; }
     /// Fixed steps run so far.
     int stepCount() const { return stepCount_; }
+    /// Wall-clock seconds spent inside Bullet's own step (stepSimulation) so far: what a frame costs at the least,
+    /// against which benchmarks weigh the whole frame.
+    double bulletStepSeconds() const { return bulletStepSeconds_; }
     /// Bullet bodies in the world now (rigid bodies plus stand-alone colliders and triggers).
     int bodyCount() const;
     /// Joints acting now.
@@ -97,6 +104,7 @@ private:
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
     double accumulator_ = 0.0;
+    double bulletStepSeconds_ = 0.0;
     int stepCount_ = 0;
 };
 

@@ -47,7 +47,7 @@ void DrawList::Build(const Scene& scene, glm::vec3 cameraPosition, glm::vec3 cam
         if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
             skinned && HasActiveBlendShapes(*r->mesh, skinned->blendShapeWeights()))
             e.key.deformed = skinned;
-        e.model = r->transform().localToWorldMatrix();
+        e.model = r->transform().drawnMatrix();  // simulated bodies between their last two steps
         e.depth = glm::dot(glm::vec3(e.model[3]) - cameraPosition, cameraForward);
         e.order = order;
         entries_.push_back(e);

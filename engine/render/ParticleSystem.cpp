@@ -65,7 +65,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
-    const glm::vec3 origin = t.position();
+    const glm::vec3 origin = t.drawnPosition();  // where a simulated body is drawn between its steps
     const glm::vec3 forward = t.forward();
     const glm::vec3 right = t.right();
     const glm::vec3 up = t.up();

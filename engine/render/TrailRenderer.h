@@ -10,7 +10,7 @@
 
 namespace engine {
 
-/// A trail behind a moving object: while visible it records its object's world position every frame into a ring
+/// A trail behind a moving object: while visible it records its object's drawn world position every frame into a ring
 /// of recent points, newest last; the renderer draws a ribbon through them. Hiding it forgets the points, so a trail
 /// shown again starts afresh. Data only: drawing comes with the renderer.
 class TrailRenderer : public Component {
@@ -40,10 +40,10 @@ public:
         return points_[static_cast<std::size_t>((oldest + i) % kMaxPoints)];
     }
 
-    /// Records the object's world position while visible.
+    /// Records the object's world position, where it is drawn, while visible.
     void LateUpdate() override {
         if (!visible_) return;
-        points_[static_cast<std::size_t>(head_)] = transform().position();
+        points_[static_cast<std::size_t>(head_)] = transform().drawnPosition();
         head_ = (head_ + 1) % kMaxPoints;
         if (count_ < kMaxPoints) ++count_;
     }

@@ -44,8 +44,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// The base versions of Update and LateUpdate do nothing and, once called, tell the scene that this component
+    /// has none, so the scene stops calling them: a frame costs only the components that do something in it.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Sent by physics once per new touching pair, to the live components of both objects.
@@ -73,12 +75,16 @@ private:
     GameObject* gameObject_ = nullptr;
     int instanceId_ = 0;
     int liveIndex_ = -1;      // slot in the scene's live list while live
+    int updateIndex_ = -1;    // slot in the scene's Update list while live and not known to have none
+    int lateUpdateIndex_ = -1;
     int routineCount_ = 0;
     bool enabled_ = true;
     bool live_ = false;       // OnEnable sent and OnDisable not yet
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false;      // the base Update ran: the class does not override it
+    bool noLateUpdate_ = false;
 
     static inline thread_local GameObject* constructingFor_ = nullptr;
 };

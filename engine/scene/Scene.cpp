@@ -137,6 +137,8 @@ Scene::Scene() {
     AliveScenes().push_back(this);
     Time::Set(0.0f, 0.0, 0);
     live_.reserve(256);
+    updaters_.items.reserve(256);
+    lateUpdaters_.items.reserve(256);
     routines_.reserve(64);
 }
 
@@ -253,6 +255,7 @@ void Scene::OnComponentAttached(Component& c) {
 
 void Scene::OnActiveChanged(GameObject& o) {
     if (o.destroying_) return;
+    ++hierarchyVersion_;
     Busy busy(*this);
     RefreshSubtree(o);
 }
@@ -294,6 +297,9 @@ void Scene::BecomeLive(Component& c) {
     c.live_ = true;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    if (!c.noUpdate_) Enlist(updaters_, &Component::updateIndex_, c);
+    if (!c.noLateUpdate_) Enlist(lateUpdaters_, &Component::lateUpdateIndex_, c);
+    ++hierarchyVersion_;
     if (!c.started_) startPending_ = true;
     Guard("OnEnable", [&] { c.OnEnable(); });
 }
@@ -305,7 +311,35 @@ void Scene::StopBeingLive(Component& c) {
         ++liveHoles_;
     }
     c.liveIndex_ = -1;
+    Unlist(updaters_, &Component::updateIndex_, c);
+    Unlist(lateUpdaters_, &Component::lateUpdateIndex_, c);
+    ++hierarchyVersion_;
     Guard("OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::Enlist(CallList& list, int Component::*index, Component& c) {
+    c.*index = static_cast<int>(list.items.size());
+    list.items.push_back(&c);
+}
+
+void Scene::Unlist(CallList& list, int Component::*index, Component& c) {
+    if (c.*index < 0) return;
+    list.items[static_cast<std::size_t>(c.*index)] = nullptr;
+    ++list.holes;
+    c.*index = -1;
+}
+
+void Scene::Compact(CallList& list, int Component::*index) {
+    if (list.holes == 0) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.items.size(); ++r) {
+        if (Component* c = list.items[r]) {
+            c->*index = static_cast<int>(w);
+            list.items[w++] = c;
+        }
+    }
+    list.items.resize(w);
+    list.holes = 0;
 }
 
 void Scene::StopObjectRoutines(GameObject& o) {
@@ -324,6 +358,11 @@ void Scene::CompactLive() {
     }
     live_.resize(w);
     liveHoles_ = 0;
+}
+
+void Scene::CompactCallLists() {
+    Compact(updaters_, &Component::updateIndex_);
+    Compact(lateUpdaters_, &Component::lateUpdateIndex_);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -434,6 +473,7 @@ void Scene::CompactLists() {
     ++busy_;  // destructors that touch the scene must not recurse in here
 
     CompactLive();
+    CompactCallLists();
 
     // Routines: drop ended slots, keeping start order. Nothing runs now, so indices may move.
     if (!routines_.empty()) {
@@ -613,15 +653,20 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates(bool late) {
+    CallList& list = late ? lateUpdaters_ : updaters_;
+    int Component::*index = late ? &Component::lateUpdateIndex_ : &Component::updateIndex_;
+    bool Component::*none = late ? &Component::noLateUpdate_ : &Component::noUpdate_;
     // Only those live when the phase began; a component made live now has not started and waits for next frame.
-    const std::size_t n = live_.size();
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list.items[i];
         if (!c || !c->started_) continue;
         if (late)
             Guard("LateUpdate", [&] { c->LateUpdate(); });
         else
             Guard("Update", [&] { c->Update(); });
+        // The base callback ran: the class has none, and the list lets it go for good.
+        if (c->*none && list.items[i] == c) Unlist(list, index, *c);
     }
 }
 

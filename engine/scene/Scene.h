@@ -18,7 +18,7 @@
 
 namespace engine {
 
-/// Where a system plugs into the frame (design.md §3, "Frame order").
+/// Where a system plugs into the frame (the order of the phases is Scene::Step's, below).
 enum class FramePhase { Input, Physics, Animation, Tweens, Camera, Render };
 
 /// Identifies a registered system for RemoveSystem.
@@ -114,6 +114,10 @@ public:
     /// This scene's own clock (Time reads the scene that stepped last).
     double time() const { return time_; }
     int frameCount() const { return frame_; }
+    /// Grows whenever the shape of the scene changes: a component becomes live or stops being live (objects made,
+    /// destroyed, activated, deactivated, components enabled or disabled) or an object is reparented. Systems that
+    /// keep what they found in the hierarchy look again only when it changed.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// Exceptions that escaped callbacks, systems and routines (each was logged), and the last one's message.
     int ErrorCount() const { return errorCount_; }
     const std::string& LastError() const { return lastError_; }
@@ -138,6 +142,11 @@ private:
         std::function<void(float)> fn;
         bool removed = false;
     };
+    /// Live components that have a given per-frame callback (as far as known), in the order they became live.
+    struct CallList {
+        std::vector<Component*> items;  // null = gone
+        int holes = 0;
+    };
     class Busy;  // RAII: counts callbacks in flight; the last one out frees destroyed memory
 
     // lifecycle
@@ -154,6 +163,10 @@ private:
     void CompactLists();  // compaction of the lists, at any point where no callback runs
     void FreeDead();       // frees destroyed objects and components: end of Step, and teardown
     void CompactLive();
+    void CompactCallLists();
+    static void Enlist(CallList& list, int Component::*index, Component& c);
+    static void Unlist(CallList& list, int Component::*index, Component& c);
+    static void Compact(CallList& list, int Component::*index);
 
     // routines
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -176,6 +189,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;   // creation order; null slots after destruction
     std::vector<Transform*> roots_;
     std::vector<Component*> live_;                       // in the order components became live; null = gone
+    CallList updaters_;                                  // the live ones with an Update
+    CallList lateUpdaters_;                              // the live ones with a LateUpdate
     std::vector<RoutineSlot> routines_;
     std::vector<std::unique_ptr<System>> systems_;  // boxed: a system may add systems while it runs
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
@@ -189,6 +204,7 @@ private:
     int frame_ = 0;
     int objectCount_ = 0;
     int liveHoles_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     int busy_ = 0;           // callbacks in flight; no freeing while > 0
     int errorCount_ = 0;
     int nextSystemId_ = 1;

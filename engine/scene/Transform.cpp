@@ -50,6 +50,7 @@ glm::vec3 QuatToEuler(glm::quat q) {
 void Transform::MarkDirty() {
     if (dirty_) return;  // a dirty transform's descendants are dirty already
     dirty_ = true;
+    ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -71,20 +72,65 @@ void Transform::SetLocalScale(glm::vec3 s) {
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
-        local[3] = glm::vec4(localPosition_, 1.0f);
-        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+void Transform::Refresh() const {
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    if (parent_) {
+        if (parent_->dirty_) parent_->Refresh();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
     }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) Refresh();
     return localToWorld_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+bool Transform::DrawnMove(glm::vec3& from, glm::quat& turn, glm::vec3& to) const {
+    const Transform* mover = this;
+    while (mover && !mover->drawnMotion_) mover = mover->parent_;
+    if (!mover) return false;
+    const DrawnMotion& motion = *mover->drawnMotion_;
+    const glm::vec3 p = mover->position();
+    const glm::quat q = mover->rotation();
+    const float blend = motion.blend;
+    const glm::vec3 drawnP = p == motion.toPosition ? glm::mix(motion.fromPosition, p, blend) : p;
+    const glm::quat drawnQ = q == motion.toRotation ? glm::slerp(motion.fromRotation, q, blend) : q;
+    if (drawnP == p && drawnQ == q) return false;
+    from = p;
+    turn = drawnQ == q ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::normalize(drawnQ * glm::inverse(q));
+    to = drawnP;
+    return true;
+}
+
+glm::mat4 Transform::drawnMatrix() const {
+    glm::vec3 from, to;
+    glm::quat turn;
+    if (!DrawnMove(from, turn, to)) return localToWorldMatrix();
+    // The rigid move from where the mover stands to where it is drawn, applied to this transform's whole matrix.
+    glm::mat4 move = glm::mat4_cast(turn);
+    move[3] = glm::vec4(to - turn * from, 1.0f);
+    return move * localToWorldMatrix();
+}
+
+glm::vec3 Transform::drawnPosition() const {
+    glm::vec3 from, to;
+    glm::quat turn;
+    if (!DrawnMove(from, turn, to)) return position();
+    return to + turn * (position() - from);
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
@@ -93,7 +139,8 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (dirty_) Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat q) {
@@ -103,7 +150,10 @@ void Transform::SetRotation(glm::quat q) {
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    if (dirty_) Refresh();
+    return lossyScale_;
+}
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
     SetRotation(q);

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,13 +10,26 @@ namespace engine {
 
 class GameObject;
 
+/// A motion between two world poses that a transform is drawn along, `blend` of the way (0 at `from`, 1 at `to`).
+/// Physics gives one to every simulated body that moved in its last step: its poses before and after that step,
+/// blended by how far the frame has come since, so the body moves on screen every frame though it steps less often.
+struct DrawnMotion {
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 toPosition{0.0f};
+    glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float blend = 1.0f;
+};
+
 /// Position, rotation and scale of a GameObject, relative to its parent, and the ordered list of its children.
 ///
-/// Conventions (design.md §3): left-handed, x right, y up, z forward. Euler angles are degrees applied z, then x,
-/// then y (rotation = Ry * Rx * Rz); a positive x angle tilts forward down, a yaw of 90 turns forward to +x;
+/// Conventions: left-handed, x right, y up, z forward. Euler angles are degrees applied z, then x, then y
+/// (rotation = Ry * Rx * Rz); a positive x angle tilts forward down, a yaw of 90 turns forward to +x;
 /// `eulerAngles()` reads each angle in [0, 360), so a bow raised by φ reads 360 − φ. World rotations compose
-/// parent * local; world scale is the lossy product of the scales (no skew), as in the engine the game targets.
-/// World matrices are cached and recomputed only after a change up the chain.
+/// parent * local; world scale is the product of the local scales with no skew term ("lossy"): cheap, and exact
+/// unless a non-uniform scale sits above a rotation.
+/// The world matrix, world rotation and world scale are cached together and recomputed only after a change up
+/// the chain, so reading them every frame costs nothing while a hierarchy stands still.
 class Transform {
 public:
     Transform(const Transform&) = delete;
@@ -53,7 +67,8 @@ public:
 
     /// Turns forward toward a world point, keeping up as close to worldUp as possible. No-op when the point is here.
     void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = glm::vec3(0, 1, 0));
-    /// Rotates by Euler degrees about the local axes (self space), like Rotate(eulers) in the engine the game targets.
+    /// Turns by Euler degrees about this transform's own axes (local rotation × the turn), so a yaw of 10 turns
+    /// about its own up whatever its current pose.
     void Rotate(glm::vec3 eulerDegrees);
     /// Moves by a world-space offset.
     void Translate(glm::vec3 worldOffset);
@@ -69,6 +84,23 @@ public:
 
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
+    /// Grows whenever the world matrix goes out of date (a change here or up the chain). A reader that keeps the
+    /// number reads localToWorldMatrix() too, which brings the matrix up to date, so that the next change counts.
+    uint32_t worldVersion() const { return worldVersion_; }
+
+    // --- where it is drawn ---
+    /// The world matrix to draw with: localToWorldMatrix(), carried along the drawn motion of the nearest
+    /// transform at or above this one that has one. Game logic keeps reading the stepped pose above; drawing,
+    /// and the cameras that film it, read this.
+    glm::mat4 drawnMatrix() const;
+    /// The translation of drawnMatrix().
+    glm::vec3 drawnPosition() const;
+    /// Sets the motion this transform and everything below it are drawn along (nullptr: none). Not owned: whoever
+    /// sets it clears it before the motion goes away. Position and rotation each follow the motion only while the
+    /// transform still stands where the motion ends (`to`): one moved since (teleported, turned by game code) is
+    /// drawn as it stands.
+    void SetDrawnMotion(const DrawnMotion* motion) { drawnMotion_ = motion; }
+    const DrawnMotion* drawnMotion() const { return drawnMotion_; }
 
     // --- hierarchy ---
     /// The parent, or nullptr for a root.
@@ -103,6 +135,11 @@ private:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     void MarkDirty();
+    /// The move from the stepped pose of the nearest drawn-moving transform at or above this one (standing at
+    /// `from`) to where it is drawn (at `to`, turned by `turn`); false when it is drawn where it stands.
+    bool DrawnMove(glm::vec3& from, glm::quat& turn, glm::vec3& to) const;
+    /// Brings the cached world matrix, rotation and scale up to date after a change up the chain.
+    void Refresh() const;
     std::vector<Transform*>& SiblingList();
     void DetachFromParentList();
 
@@ -113,7 +150,11 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
-    mutable bool dirty_ = true;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 lossyScale_{1.0f};
+    const DrawnMotion* drawnMotion_ = nullptr;
+    uint32_t worldVersion_ = 0;
+    mutable bool dirty_ = true;  // the three caches above are stale; implies every descendant is dirty too
 };
 
 /// Euler degrees (z, then x, then y) to a quaternion: Ry * Rx * Rz.

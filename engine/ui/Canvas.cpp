@@ -6,17 +6,25 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     renderMode_ = mode;
+    RectTransform::NoteLayoutChange();
     FitToScreen();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
+    RectTransform::NoteLayoutChange();
     FitToScreen();
+}
+
+void Canvas::SetWorldSize(glm::vec2 size) {
+    worldSize_ = size;
+    RectTransform::NoteLayoutChange();
 }
 
 float Canvas::scaleFactor() const {

@@ -50,7 +50,7 @@ public:
     glm::vec2 size() const;
     /// Extent of a world-space canvas in canvas units.
     glm::vec2 worldSize() const { return worldSize_; }
-    void SetWorldSize(glm::vec2 size) { worldSize_ = size; }
+    void SetWorldSize(glm::vec2 size);
 
     /// The camera that renders a world-space canvas (and projects it to the screen); may be nullptr.
     Camera* worldCamera() const { return worldCamera_.get(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -37,7 +38,7 @@ public:
     void SetAnchoredPosition(glm::vec2 position);
     /// Size beyond the anchors' span, canvas units.
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(glm::vec2 size) { sizeDelta_ = size; }
+    void SetSizeDelta(glm::vec2 size);
 
     /// Current size in canvas units: the anchors' share of the parent rectangle plus sizeDelta.
     glm::vec2 size() const;
@@ -53,8 +54,15 @@ public:
     Canvas* canvas() const;
 
     /// Brings the Transform's local position up to date with the anchors and the parent's current size.
-    /// Done by every setter and each frame by the UISystem; call it after changing a parent by hand.
+    /// Done by every setter, and by the UISystem whenever the screen, the hierarchy or a rectangle changed.
     void Layout();
+
+    /// Grows with every change that can move other rectangles: anchors, pivot or size of a rectangle, the
+    /// scaling of a canvas. With the screen size and the scene's hierarchy version it tells the UISystem when
+    /// the UI must be laid out again.
+    static uint64_t layoutVersion() { return layoutVersion_; }
+    /// Counts a change of that kind (canvases call it).
+    static void NoteLayoutChange() { ++layoutVersion_; }
 
     void Awake() override { Layout(); }
 
@@ -75,6 +83,8 @@ private:
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 appliedOffset_{0.0f};  // the anchor offset the Transform's local position currently includes
+
+    static inline uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace engine

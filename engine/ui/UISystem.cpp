@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/input/Pointer.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,7 @@ bool IsRaycastTarget(const GameObject& o) {
 
 void UISystem::OnEnable() {
     system_ = scene().AddSystem(FramePhase::Input, [this](float) { Tick(); });
+    canvasesFor_ = laidOutFor_ = LayoutInputs{};
 }
 
 void UISystem::OnDisable() {
@@ -43,7 +45,14 @@ void UISystem::OnDisable() {
     pressed_.Reset();
 }
 
-void UISystem::FindRootCanvases() {
+UISystem::LayoutInputs UISystem::CurrentInputs() const {
+    return {scene().hierarchyVersion(), RectTransform::layoutVersion(), Screen::width(), Screen::height()};
+}
+
+void UISystem::RefreshRootCanvases() {
+    const LayoutInputs now = CurrentInputs();
+    if (now == canvasesFor_) return;
+    canvasesFor_ = now;
     canvases_.clear();
     for (Canvas* c : Canvas::allCanvases())
         if (&c->scene() == &scene() && c->isRootCanvas() && c->renderMode() == CanvasRenderMode::ScreenSpace)
@@ -51,17 +60,20 @@ void UISystem::FindRootCanvases() {
 }
 
 void UISystem::LayoutBelow(Transform& t) {
-    if (!t.gameObject().activeInHierarchy()) return;
+    // The walk starts at live canvases, whose ancestors are active: an object's own flag says the rest.
+    if (!t.gameObject().activeSelf()) return;
     if (RectTransform* r = LiveComponent<RectTransform>(t.gameObject())) r->Layout();
     for (Transform* child : t.children()) LayoutBelow(*child);
 }
 
 void UISystem::LayoutAll() {
-    FindRootCanvases();
-    for (Canvas* c : canvases_) {
-        c->FitToScreen();
-        LayoutBelow(c->transform());
-    }
+    RefreshRootCanvases();
+    // Cheap, and keeps a canvas on the screen even when something moved it.
+    for (Canvas* c : canvases_) c->FitToScreen();
+    const LayoutInputs now = CurrentInputs();
+    if (now == laidOutFor_) return;
+    for (Canvas* c : canvases_) LayoutBelow(c->transform());
+    laidOutFor_ = CurrentInputs();
 }
 
 void UISystem::CollectHits(Transform& t, glm::vec2 p, int sortOrder, int& drawIndex, Hit& best) {
@@ -78,7 +90,7 @@ void UISystem::CollectHits(Transform& t, glm::vec2 p, int sortOrder, int& drawIn
 }
 
 UISystem::Hit UISystem::HitAt(glm::vec2 screenPoint) {
-    FindRootCanvases();
+    RefreshRootCanvases();
     Hit best;
     int drawIndex = 0;
     for (Canvas* c : canvases_) CollectHits(c->transform(), screenPoint, c->sortOrder(), drawIndex, best);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +14,10 @@ class Button;
 class Canvas;
 
 /// Turns the raw pointer into button taps and keeps the UI laid out; one per scene, on any always-active object.
+///
+/// The UI is laid out again only when something it depends on changed: the screen size, the scene's hierarchy
+/// (Scene::hierarchyVersion) or a rectangle or canvas setting (RectTransform::layoutVersion). An idle UI costs
+/// nothing per frame beyond keeping the root canvases fitted to the screen.
 ///
 /// It runs in the input phase, after the pointer has been fed for the frame (feed it before Scene::Step, or from
 /// an input system registered before this one). A press and a release over the same live, interactable button
@@ -39,19 +44,34 @@ private:
         int sortOrder = 0;
         int drawIndex = -1;
     };
+    /// What the layout was made from: when any of it changes, the UI is laid out again.
+    struct LayoutInputs {
+        uint64_t hierarchy = ~0ull;
+        uint64_t rectangles = ~0ull;
+        int screenWidth = -1;
+        int screenHeight = -1;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs CurrentInputs() const;
+
     /// One input-phase step: lay the UI out, then follow the pointer's press and release.
     void Tick();
-    /// Fits the screen canvases and lays out every live RectTransform below them.
+    /// Fits the screen canvases and, when an input changed since the last time, lays out every live
+    /// RectTransform below them.
     void LayoutAll();
+    /// Lays out an active object's RectTransform and those below it (objects not active are skipped).
     void LayoutBelow(Transform& t);
     /// The topmost raycast target under a screen pixel.
     Hit HitAt(glm::vec2 screenPoint);
     void CollectHits(Transform& t, glm::vec2 p, int sortOrder, int& drawIndex, Hit& best);
-    /// Collects this scene's live root screen canvases, in the order they became live.
-    void FindRootCanvases();
+    /// Brings the list of this scene's live root screen canvases (in the order they became live) up to date:
+    /// looked for again only after a change in the hierarchy or a canvas setting.
+    void RefreshRootCanvases();
 
     Ref<Button> pressed_;
-    std::vector<Canvas*> canvases_;  // kept to avoid allocating each frame
+    std::vector<Canvas*> canvases_;  // the root screen canvases, as of canvasesFor_
+    LayoutInputs canvasesFor_;
+    LayoutInputs laidOutFor_;
     SystemId system_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Batching: renderers that share a mesh and a material take one draw call; what cannot share is kept apart.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -137,4 +139,26 @@ TEST_F(Batching, AMeshRepairedAfterItWasFirstSeenIsDrawn) {
     late.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     Build();
     EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST_F(Batching, AModelOnASimulatedBodyIsDrawnAtANewPlaceEveryFrame) {
+    // An arrow's model hangs below its rigid body; physics steps five frames in six, the drawn model moves in all.
+    GameObject& arrow = scene.CreateGameObject("Arrow");
+    arrow.AddComponent<BoxCollider>().SetSize({0.1f, 0.1f, 1.0f});
+    RigidBody& body = arrow.AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 12});
+    GameObject& model = scene.CreateGameObject("Model", &arrow.transform());
+    MeshRenderer& r = model.AddComponent<MeshRenderer>();
+    r.mesh = &crate;
+    r.SetSharedMaterial(&red);
+    scene.Step(1.0f / 60.0f);
+    scene.Step(1.0f / 60.0f);
+    float last = Build().models().at(0)[3].z;
+    for (int frame = 0; frame < 12; ++frame) {
+        scene.Step(1.0f / 60.0f);
+        const float z = Build().models().at(0)[3].z;
+        EXPECT_NEAR(z - last, 12.0f / 60.0f, 1e-3f) << "frame " << frame;
+        last = z;
+    }
 }

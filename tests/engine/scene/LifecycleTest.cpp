@@ -1,4 +1,4 @@
-// The object and component lifecycle of design.md §3, pinned as ordered journals of callbacks.
+// The object and component lifecycle (Component.h, Scene.h), pinned as ordered journals of callbacks.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
@@ -158,6 +158,44 @@ TEST(Lifecycle, ComponentsRunInTheOrderTheyBecameLiveNotCreationOrder) {
     j.Clear();
     scene.Step(kFrame);
     EXPECT_EQ(j.lines, (Lines{"B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+}
+
+/// Has a LateUpdate but no Update: the scene stops asking it for an Update after the first frame.
+class LateOnly : public Component {
+public:
+    LateOnly(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    void LateUpdate() override { journal_.Add(name_, "LateUpdate"); }
+
+private:
+    Journal& journal_;
+    std::string name_;
+};
+
+/// Has neither: it costs the frame nothing once the scene has seen it.
+class Idle : public Component {};
+
+TEST(Lifecycle, ComponentsWithoutUpdateDropOutAndTheOthersKeepTheirOrderThroughReEnabling) {
+    Journal j;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Recorder& a = go.AddComponent<Recorder>(j, "A");
+    go.AddComponent<Idle>();
+    go.AddComponent<LateOnly>(j, "L");
+    Idle& idle = go.AddComponent<Idle>();
+    go.AddComponent<Recorder>(j, "B");
+    for (int i = 0; i < 3; ++i) scene.Step(kFrame);  // the no-op callbacks have run once and dropped out
+    a.SetEnabled(false);
+    idle.SetEnabled(false);
+    scene.Step(kFrame);  // the lists close their gaps at the end of a frame
+    a.SetEnabled(true);
+    idle.SetEnabled(true);
+    j.Clear();
+    scene.Step(kFrame);
+    scene.Step(kFrame);
+    const Lines frame{"B.Update", "A.Update", "L.LateUpdate", "B.LateUpdate", "A.LateUpdate"};
+    Lines two = frame;
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(j.lines, two);
 }
 
 TEST(Lifecycle, ComponentAddedInsideAwakeWakesBeforeTheAddersOnEnable) {

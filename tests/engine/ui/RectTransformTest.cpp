@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 
@@ -130,3 +131,42 @@ TEST_F(RectLayout, WorldCanvasElementIsProjectedThroughItsCamera) {
 }
 
 }  // namespace
+
+TEST_F(RectLayout, TheUISystemLaysOutAgainAfterEveryKindOfChangeAndOnlyThen) {
+    // The UISystem lays out only when something changed; each kind of change must still reach the layout.
+    scene.CreateGameObject("UI").AddComponent<UISystem>();
+    RectTransform& panel = AddRect("Panel", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400}});
+    RectTransform& badge = AddRect("Badge", panel.transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    const auto badgeCorner = [&] { return glm::vec2(badge.transform().position()); };
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(badgeCorner(), glm::vec2(400, 400)), 0.0f, kEps);
+
+    panel.SetSizeDelta({600, 300});  // the parent grows: the top-right badge follows its corner
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(badgeCorner(), glm::vec2(600, 300)), 0.0f, kEps);
+
+    Screen::SetSize(540, 960);  // half the reference: everything at half size
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(badgeCorner(), glm::vec2(300, 150)), 0.0f, kEps);
+    Screen::SetSize(1080, 1920);
+
+    // Hidden while its parent changes, then shown: laid out in the new frame.
+    badge.gameObject().SetActive(false);
+    scene.Step(1.0f / 60.0f);
+    panel.SetSizeDelta({200, 200});
+    scene.Step(1.0f / 60.0f);
+    badge.gameObject().SetActive(true);
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(badgeCorner(), glm::vec2(200, 200)), 0.0f, kEps);
+
+    // Moved into another rectangle keeping its anchored position: laid out in that one.
+    RectTransform& other = AddRect("Other", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {500, 500}, {100, 100}});
+    badge.transform().SetParent(&other.transform(), false);
+    scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(badgeCorner(), glm::vec2(600, 600)), 0.0f, kEps);
+
+    // Nothing changed: a frame leaves every transform alone.
+    const uint32_t version = badge.transform().worldVersion();
+    scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(badge.transform().worldVersion(), version);
+}
