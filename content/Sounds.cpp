@@ -250,7 +250,13 @@ std::vector<std::unique_ptr<engine::AudioClip>> MakeEffects() {
 
 std::vector<std::unique_ptr<engine::AudioClip>> MakeMusic() {
     // The two themes are most of the start-up synthesis and share nothing, so they render side by side.
-    std::future<std::unique_ptr<engine::AudioClip>> calm = std::async(std::launch::async, MakeMergeMusic);
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads (see tools/web/build.sh): there an async task would never run.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    std::future<std::unique_ptr<engine::AudioClip>> calm = std::async(kPolicy, MakeMergeMusic);
     std::unique_ptr<engine::AudioClip> battle = MakeWarMusic();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
     clips.push_back(calm.get());
