@@ -10,7 +10,10 @@
 #include "content/GameSession.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/setup/PlacementManager.h"
 
 namespace page {
@@ -52,6 +55,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bowbounce_slot_point(int slot, float* out) {
     const auto& trampolines = placement->TrampolineTransforms();
     if (static_cast<std::size_t>(slot) >= trampolines.size()) return 0;
     const glm::vec3 at = camera->WorldToScreenPoint(trampolines[static_cast<std::size_t>(slot)]->position());
+    out[0] = at.x;
+    out[1] = at.y;
+    return 1;
+}
+
+/// Where the centre of the button `name` is, as bowbounce_slot_point gives it and the `tap` script command aims;
+/// 0 when there is no such button or it is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE int bowbounce_button_point(const char* name, float* out) {
+    if (!page::exposed || !name) return 0;
+    engine::Button* button = page::exposed->screens().ButtonNamed(name);
+    if (!button || !button->gameObject().activeInHierarchy()) return 0;
+    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return 0;
+    const glm::vec2 at = rect->ScreenRect().center();
     out[0] = at.x;
     out[1] = at.y;
     return 1;

@@ -11,7 +11,8 @@ void ReportFirstFrame();
 /// Shows a start-up or run-time failure on the page and in the console, in one line.
 void ReportFailure(const std::string& message);
 /// Makes the running session visible to the page: window.bowbounce.dump() returns the state dump the `dump`
-/// script command prints, and window.bowbounce.slotPoint(n) where trampoline slot n is on the canvas.
+/// script command prints, window.bowbounce.slotPoint(n) where trampoline slot n is on the canvas and
+/// window.bowbounce.buttonPoint(name) where a shown button is (for a test's touches).
 void Expose(GameSession& session);
 
 }  // namespace page

@@ -4,7 +4,7 @@
 //   ready          a promise settled once the first frame is drawn (rejected when the game cannot start)
 //   firstFrameMs   milliseconds from navigation to that first frame
 //   dump()         the state dump, as the `dump` script command prints it, parsed; dumpText() the JSON text
-//   slotPoint(n)   where trampoline slot n is on the page, in CSS pixels (for a test's touch drag)
+//   slotPoint(n), buttonPoint(name)   where a trampoline slot or a shown button is on the page, in CSS pixels
 //   error          the failure that stopped the game, or null
 // Browsers start audio only after a touch, click or key press on the page; the first one resumes SDL's.
 (function () {
@@ -26,18 +26,32 @@
     },
     // Where trampoline slot n is, in CSS pixels of the page ({x, y}), or null.
     slotPoint: function (slot) {
-      var out = Module['_malloc'](8);
+      return pagePoint(function (out) { return Module['_bowbounce_slot_point'](slot, out); });
+    },
+    // Where the centre of the shown button `name` is (e.g. "StartButton"), in CSS pixels, or null.
+    buttonPoint: function (name) {
+      var text = allocateUTF8(name);
       try {
-        if (!Module['_bowbounce_slot_point'](slot, out)) return null;
-        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
-        var canvas = Module['canvas'], box = canvas.getBoundingClientRect();
-        return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
+        return pagePoint(function (out) { return Module['_bowbounce_button_point'](text, out); });
       } finally {
-        Module['_free'](out);
+        Module['_free'](text);
       }
     },
   };
   window.bowbounce = api;
+
+  // Runs `find` with room for two floats (drawable pixels from the bottom-left) and turns them into page pixels.
+  function pagePoint(find) {
+    var out = Module['_malloc'](8);
+    try {
+      if (!find(out)) return null;
+      var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+      var canvas = Module['canvas'], box = canvas.getBoundingClientRect();
+      return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
+    } finally {
+      Module['_free'](out);
+    }
+  }
 
   function status(text) {
     var el = document.getElementById('status');
