@@ -3,8 +3,8 @@
 //
 //   node browser_test.mjs URL OUT_DIR      (PUPPETEER_DIR: the folder whose node_modules hold puppeteer-core)
 //
-// Prints one "measure:" line per figure (first frame, frame rate) and saves OUT_DIR/phone-setup.png and
-// OUT_DIR/phone-battle.png. Exits 1 with the reason on the first failed check.
+// Prints one "measure:" line per figure (first frame, frame rate) and saves OUT_DIR/phone-setup.png,
+// phone-battle.png and phone-reloaded.png. Exits 1 with the reason on the first failed check.
 import { createRequire } from 'node:module';
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -93,6 +93,23 @@ async function drag(page, fromSlot, toSlot) {
   await page.touchscreen.touchEnd();
 }
 
+/// A pull-back by touch from (0.6, 0.4) of the canvas (from its bottom-left) by (dx, dy) canvas pixels.
+async function pullBack(page, dx, dy) {
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, scale: r.width / c.width };
+  });
+  const from = { x: box.left + 0.6 * box.width, y: box.top + 0.6 * box.height };
+  const to = { x: from.x - dx * box.scale, y: from.y + dy * box.scale };
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 10; ++i) {
+    await new Promise((r) => setTimeout(r, 30));
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+  }
+  await new Promise((r) => setTimeout(r, 30));
+  await page.touchscreen.touchEnd();
+}
+
 async function tap(page, button) {
   const at = await page.evaluate((name) => window.bowbounce.buttonPoint(name), button);
   if (!at) fail(`no ${button} shown`);
@@ -130,21 +147,32 @@ try {
     (s) => s.trampolines[0].archer?.rank === 1 && s.trampolines[1].archer === null && s.ranks[1] === 1);
   console.log('ok: two archers merged by a touch drag');
 
-  await open(page, true);
-  await waitForState(page, 'the merged archer after a reload',
-    (s) => s.trampolines[0].archer?.rank === 1 && s.trampolines[1].archer === null, 5);
-  console.log('ok: the merged archer is still there after a reload');
-
+  // The first battle also marks the tutorial as played, so the reloaded first level offers its start button.
   await waitForState(page, 'the start button', (s) => s.ui.shown.StartButton === true);
   await tap(page, 'StartButton');
-  await waitForState(page, 'the battle', (s) => s.turn !== 'None' && s.ui.shown.InGame === true, 10);
+  await waitForState(page, 'the battle', (s) => s.ui.shown.InGame === true, 10);
+  await waitForState(page, 'the player\'s turn', (s) => s.ui.text.TurnTextMesh === 'Your Turn', 15);
+  // The frame rate while a volley flies: a pull-back as the `swipe 180 180` script command makes it.
   const battle = await page.evaluate(() => window.bowbounce.dump().frame);
-  const fps = await frameRate(page, 5);
+  const measuring = frameRate(page, 5);
+  await pullBack(page, 180, 180);
+  await waitForState(page, 'the volley (arrows out of the pool)', (s) => s.pools.Arrow.active > 0, 2);
+  const fps = await measuring;
   const frames = (await page.evaluate(() => window.bowbounce.dump().frame)) - battle;
   console.log(`measure: battle at 412x915: ${fps.toFixed(1)} animation frames/s, ${(frames / 5).toFixed(1)} game frames/s`);
   const battleShot = await page.screenshot({ type: 'png' });
   assertDrawn(battleShot, 'the battle');
   writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
+
+  const reloadedFirstFrame = await open(page, true);
+  console.log(`measure: first frame ${reloadedFirstFrame.toFixed(0)} ms after a reload`);
+  await waitForState(page, 'the merged archer after a reload',
+    (s) => s.trampolines[0].archer?.rank === 1 && s.trampolines[1].archer === null && s.ranks[1] === 1, 5);
+  console.log('ok: the merged archer is still there after a reload');
+  await new Promise((r) => setTimeout(r, 500));
+  const reloadShot = await page.screenshot({ type: 'png' });
+  assertDrawn(reloadShot, 'the reloaded level');
+  writeFileSync(join(outDir, 'phone-reloaded.png'), reloadShot);
 
   if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
   console.log(`ok: screenshots in ${outDir}`);
