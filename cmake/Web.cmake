@@ -80,7 +80,7 @@ target_link_options(bowbounce PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sMODULARIZE=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_bowbounce_dump,_bowbounce_free,_bowbounce_slot_point,_bowbounce_button_point,_bowbounce_page_event
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_bowbounce_dump,_bowbounce_free,_bowbounce_slot_point,_bowbounce_button_point,_bowbounce_page_event,_bowbounce_frame_work_ms
   # What Emscripten's own SDL2 port would add: our SDL2 (Debian's source) calls these from its audio and events.
   # (read from a file: make and the shell would each take a turn at their '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_page_dir}/sdl2-library-funcs.json

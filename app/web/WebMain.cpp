@@ -38,6 +38,7 @@ struct WebGame {
     std::unique_ptr<GameSession> session;
     engine::FrameClock clock;
     long frames = 0;
+    double frameWorkMs = 0.0;  // time the last frame's game step and drawing took on the main thread
     bool quit = false;
 };
 
@@ -54,6 +55,7 @@ void Frame() {
         game->clock.Restart();
         return;
     }
+    const double started = emscripten_get_now();
     try {
         game->session->Frame(game->clock.Tick());
         game->display->Draw(game->session->scene());
@@ -64,6 +66,7 @@ void Frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    game->frameWorkMs = emscripten_get_now() - started;
     if (++game->frames == 1) page::ReportFirstFrame();
     if (game->frames % kMirrorEveryFrames == 0) game->saves.Sync();
 }
@@ -82,6 +85,9 @@ void OnPageEvent(engine::web::PageEvent event) {
 }
 
 }  // namespace
+
+/// Milliseconds the last frame's game step and draw calls took, for the page's frame budget (16.7 ms at 60 Hz).
+extern "C" EMSCRIPTEN_KEEPALIVE double bowbounce_frame_work_ms() { return game ? game->frameWorkMs : 0.0; }
 
 int main() {
     game = new WebGame();

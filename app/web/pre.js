@@ -4,6 +4,7 @@
 //   ready          a promise settled once the first frame is drawn (rejected when the game cannot start)
 //   firstFrameMs   milliseconds from navigation to that first frame
 //   dump()         the state dump, as the `dump` script command prints it, parsed; dumpText() the JSON text
+//   frameWorkMs()  what the last frame cost the main thread, in ms
 //   slotPoint(n), buttonPoint(name)   where a trampoline slot or a shown button is on the page, in CSS pixels
 //   error          the failure that stopped the game, or null
 // Browsers start audio only after a touch, click or key press on the page; the first one resumes SDL's.
@@ -24,6 +25,8 @@
       var text = api.dumpText();
       return text === null ? null : JSON.parse(text);
     },
+    // Milliseconds the last frame's game step and draw calls took on the main thread.
+    frameWorkMs: function () { return Module['_bowbounce_frame_work_ms'] ? Module['_bowbounce_frame_work_ms']() : 0; },
     // Where trampoline slot n is, in CSS pixels of the page ({x, y}), or null.
     slotPoint: function (slot) {
       return pagePoint(function (out) { return Module['_bowbounce_slot_point'](slot, out); });

@@ -57,15 +57,17 @@ async function open(page, reload) {
   return firstFrameMs;
 }
 
-/// Animation frames the page draws over `seconds`, per second.
+/// Animation frames the page draws over `seconds`, per second, and the median main-thread cost of a game frame.
 async function frameRate(page, seconds) {
   return page.evaluate((seconds) => new Promise((resolve) => {
     let frames = 0;
+    const work = [];
     const start = performance.now();
     function tick(now) {
       ++frames;
+      work.push(window.bowbounce.frameWorkMs());
       if (now - start < seconds * 1000) requestAnimationFrame(tick);
-      else resolve(frames / ((now - start) / 1000));
+      else resolve({ fps: frames / ((now - start) / 1000), workMs: work.sort((a, b) => a - b)[work.length >> 1] });
     }
     requestAnimationFrame(tick);
   }), seconds);
@@ -127,11 +129,16 @@ const browser = await puppeteer.launch({
 let status = 0;
 try {
   mkdirSync(outDir, { recursive: true });
-  const page = await browser.newPage();
   const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  const watch = (page) => {
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+    return page;
+  };
 
+  // A first visit: the first level, a merge by touch, and the merged archer kept across a reload. Nothing but
+  // the page's own lifecycle (pagehide) commits the save here.
+  const page = watch(await browser.newPage());
   const firstFrame = await open(page, false);
   console.log(`measure: first frame ${firstFrame.toFixed(0)} ms after navigation`);
   const fresh = await waitForState(page, 'a fresh first level with two rank-1 archers',
@@ -147,23 +154,6 @@ try {
     (s) => s.trampolines[0].archer?.rank === 1 && s.trampolines[1].archer === null && s.ranks[1] === 1);
   console.log('ok: two archers merged by a touch drag');
 
-  // The first battle also marks the tutorial as played, so the reloaded first level offers its start button.
-  await waitForState(page, 'the start button', (s) => s.ui.shown.StartButton === true);
-  await tap(page, 'StartButton');
-  await waitForState(page, 'the battle', (s) => s.ui.shown.InGame === true, 10);
-  await waitForState(page, 'the player\'s turn', (s) => s.ui.text.TurnTextMesh === 'Your Turn', 15);
-  // The frame rate while a volley flies: a pull-back as the `swipe 180 180` script command makes it.
-  const battle = await page.evaluate(() => window.bowbounce.dump().frame);
-  const measuring = frameRate(page, 5);
-  await pullBack(page, 180, 180);
-  await waitForState(page, 'the volley (arrows out of the pool)', (s) => s.pools.Arrow.active > 0, 2);
-  const fps = await measuring;
-  const frames = (await page.evaluate(() => window.bowbounce.dump().frame)) - battle;
-  console.log(`measure: battle at 412x915: ${fps.toFixed(1)} animation frames/s, ${(frames / 5).toFixed(1)} game frames/s`);
-  const battleShot = await page.screenshot({ type: 'png' });
-  assertDrawn(battleShot, 'the battle');
-  writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
-
   const reloadedFirstFrame = await open(page, true);
   console.log(`measure: first frame ${reloadedFirstFrame.toFixed(0)} ms after a reload`);
   await waitForState(page, 'the merged archer after a reload',
@@ -173,6 +163,28 @@ try {
   const reloadShot = await page.screenshot({ type: 'png' });
   assertDrawn(reloadShot, 'the reloaded level');
   writeFileSync(join(outDir, 'phone-reloaded.png'), reloadShot);
+  await page.close();
+
+  // A second player (own storage): merge, start the battle, and the frame rate while a volley flies.
+  const context = await browser.createBrowserContext();
+  const battlePage = watch(await context.newPage());
+  await battlePage.setViewport(phone);
+  await open(battlePage, false);
+  await waitForState(battlePage, 'a fresh first level', (s) => s.trampolines[1]?.archer?.rank === 0);
+  await drag(battlePage, 1, 0);
+  await waitForState(battlePage, 'the start button after a merge', (s) => s.ui.shown.StartButton === true);
+  await tap(battlePage, 'StartButton');
+  await waitForState(battlePage, 'the battle', (s) => s.ui.shown.InGame === true, 10);
+  await waitForState(battlePage, 'the player\'s turn', (s) => s.ui.text.TurnTextMesh === 'Your Turn', 15);
+  const measuring = frameRate(battlePage, 5);
+  await pullBack(battlePage, 180, 180);  // as the `swipe 180 180` script command
+  await waitForState(battlePage, 'the volley (arrows out of the pool)', (s) => s.pools.Arrow.active > 0, 2);
+  const { fps, workMs } = await measuring;
+  console.log(`measure: battle at 412x915: ${fps.toFixed(1)} frames/s; a frame's game step and draw calls ` +
+              `${workMs.toFixed(1)} ms (median)`);
+  const battleShot = await battlePage.screenshot({ type: 'png' });
+  assertDrawn(battleShot, 'the battle');
+  writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
 
   if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
   console.log(`ok: screenshots in ${outDir}`);
