@@ -61,7 +61,8 @@ target_include_directories(bowbounce PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_
 target_include_directories(bowbounce SYSTEM PRIVATE ${web_includes})
 target_compile_definitions(bowbounce PRIVATE ${web_definitions})
 # Exceptions are caught (bad data files are reported, not fatal), as on the desktop.
-target_compile_options(bowbounce PRIVATE -O2 -fexceptions)
+# clang 14 warns on every coroutine that its <experimental/coroutine> (see engine/scene/Coroutine.h) will go.
+target_compile_options(bowbounce PRIVATE -O2 -fexceptions -Wno-deprecated-experimental-coroutine)
 # By file, not -l: Emscripten reads -lSDL2_mixer as a request for its own downloaded port.
 set(web_libraries)
 foreach(lib SDL2_mixer SDL2 BulletDynamics BulletCollision LinearMath sqlite3)

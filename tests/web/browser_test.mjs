@@ -153,6 +153,10 @@ try {
   await waitForState(page, 'the merge by touch (a rank-2 archer on slot 0, slot 1 empty)',
     (s) => s.trampolines[0].archer?.rank === 1 && s.trampolines[1].archer === null && s.ranks[1] === 1);
   console.log('ok: two archers merged by a touch drag');
+  // Browsers hold audio until the page is touched; the drag was the first touch.
+  const audio = await page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'no audio device');
+  if (audio !== 'running') fail(`audio after the first touch: ${audio}`);
+  console.log('ok: audio runs after the first touch');
 
   const reloadedFirstFrame = await open(page, true);
   console.log(`measure: first frame ${reloadedFirstFrame.toFixed(0)} ms after a reload`);
