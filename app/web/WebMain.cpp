@@ -68,7 +68,8 @@ void Frame() {
     }
     game->frameWorkMs = emscripten_get_now() - started;
     if (++game->frames == 1) page::ReportFirstFrame();
-    if (game->frames % kMirrorEveryFrames == 0) game->saves.Sync();
+    // The first frame's copy keeps at once what the store set aside on opening, should the page go soon.
+    if (game->frames == 1 || game->frames % kMirrorEveryFrames == 0) game->saves.Sync();
 }
 
 /// The page's own lifecycle, delivered inside the browser's handler: passed to the pump as SDL's app events and
@@ -106,7 +107,12 @@ int main() {
         page::ReportFailure(error);
         return 1;
     }
-    game->session = std::make_unique<GameSession>(game->data, SessionConfig{kSaveDir, 1});
+    try {
+        game->session = std::make_unique<GameSession>(game->data, SessionConfig{kSaveDir, 1});
+    } catch (const std::exception& e) {
+        page::ReportFailure(e.what());
+        return 1;
+    }
     game->display->window().SetLifecycleCallbacks({[](bool paused) { game->session->Pause(paused); },
                                                    [](bool focused) { game->session->Focus(focused); },
                                                    [] {

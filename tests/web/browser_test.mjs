@@ -190,6 +190,28 @@ try {
   assertDrawn(battleShot, 'the battle');
   writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
 
+  // A damaged save in the browser's storage: the game starts fresh and both damaged copies are kept.
+  const damagedContext = await browser.createBrowserContext();
+  const damaged = await damagedContext.newPage();
+  await damaged.setViewport(phone);
+  await damaged.evaluateOnNewDocument(() => {
+    if (localStorage.getItem('bowbounce:test-seeded')) return;
+    localStorage.setItem('bowbounce:test-seeded', '1');
+    localStorage.setItem('bowbounce:save/save.db', btoa('this is not an SQLite database, just some text'));
+    localStorage.setItem('bowbounce:save/notes', '%%% not base64 %%%');
+  });
+  await open(damaged, false);
+  await waitForState(damaged, 'a fresh first level over a damaged save', (s) => s.trampolines[1]?.archer?.rank === 0);
+  const wanted = ['bowbounce:save/notes.unreadable', 'bowbounce:save/save.db.corrupt'];
+  let kept = [];
+  for (const until = Date.now() + 5000; Date.now() < until; await new Promise((r) => setTimeout(r, 100))) {
+    kept = await damaged.evaluate(() => Object.keys(localStorage).sort());
+    if (wanted.every((key) => kept.includes(key))) break;
+  }
+  for (const key of wanted)
+    if (!kept.includes(key)) fail(`the damaged save was not kept as ${key}; storage holds ${kept.join(', ')}`);
+  console.log('ok: a damaged save is set aside and the game starts fresh');
+
   if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
   console.log(`ok: screenshots in ${outDir}`);
 } catch (e) {

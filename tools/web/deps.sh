@@ -99,7 +99,7 @@ build_sdl2() {
 build_sdl2_mixer() {
     # Only raw PCM is ever played (the game synthesises its sounds), so every decoder stays out.
     local src="$1" prefix="$2" log="$3"
-    local sdl; sdl="$(ls -d "$CACHE_ROOT"/libsdl2-[0-9]* | grep -v mixer | head -1)"
+    local sdl="$CACHE_ROOT/libsdl2-$(debian_version libsdl2-dev)"
     progress "$log" emcmake cmake -S "$src" -B "$src/web-build" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \

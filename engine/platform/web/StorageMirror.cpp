@@ -7,26 +7,34 @@
 namespace engine::web {
 namespace {
 
+// (No backslashes in these bodies: EM_JS turns them into a C string, where they would be escapes.)
 EM_JS(void, MirrorRestore, (const char* dirPtr, const char* prefixPtr), {
     var dir = UTF8ToString(dirPtr), prefix = UTF8ToString(prefixPtr);
     try { FS.mkdirTree(dir); } catch (e) {}
     var storage;
     try { storage = window.localStorage; } catch (e) { return; }
     if (!storage) return;
+    var keys = [];
     for (var i = 0; i < storage.length; ++i) {
         var key = storage.key(i);
-        if (key.indexOf(prefix) !== 0) continue;
+        if (key.indexOf(prefix) === 0 && key.indexOf('.unreadable') < 0) keys.push(key);
+    }
+    keys.forEach(function(key) {
         var name = key.substring(prefix.length);
-        if (name.indexOf('/') >= 0 || name === '' || name === '.' || name === '..') continue;
+        if (name.indexOf('/') >= 0 || name === '' || name === '.' || name === '..') return;
         try {
             var text = atob(storage.getItem(key));
             var bytes = new Uint8Array(text.length);
             for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
             FS.writeFile(dir + '/' + name, bytes);
         } catch (e) {
-            console.warn('bowbounce: the stored copy of ' + name + ' cannot be read (' + e + '); left as it is');
+            // Set aside under a key of its own, never overwritten; the game starts without it.
+            var aside = key + '.unreadable';
+            for (var n = 1; storage.getItem(aside) !== null; ++n) aside = key + '.unreadable.' + n;
+            try { storage.setItem(aside, storage.getItem(key)); storage.removeItem(key); } catch (e2) {}
+            console.warn('bowbounce: the stored copy of ' + name + ' cannot be read (' + e + '); kept as ' + aside);
         }
-    }
+    });
 });
 
 EM_JS(int, MirrorSync, (const char* dirPtr, const char* prefixPtr), {
@@ -37,7 +45,7 @@ EM_JS(int, MirrorSync, (const char* dirPtr, const char* prefixPtr), {
     var ok = 1;
     for (var i = 0; i < names.length; ++i) {
         var name = names[i];
-        if (name === '.' || name === '..' || /-(journal|wal|shm)$/.test(name) || /\.jsonl$/.test(name)) continue;
+        if (name === '.' || name === '..' || /-(journal|wal|shm)$/.test(name) || name.endsWith('.jsonl')) continue;
         var path = dir + '/' + name, bytes;
         try {
             if (!FS.isFile(FS.stat(path).mode)) continue;
