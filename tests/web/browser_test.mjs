@@ -180,15 +180,16 @@ try {
   await tap(battlePage, 'StartButton');
   await waitForState(battlePage, 'the battle', (s) => s.ui.shown.InGame === true, 10);
   await waitForState(battlePage, 'the player\'s turn', (s) => s.ui.text.TurnTextMesh === 'Your Turn', 15);
+  await new Promise((r) => setTimeout(r, 300));
+  const battleShot = await battlePage.screenshot({ type: 'png' });
+  assertDrawn(battleShot, 'the battle');
+  writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
   const measuring = frameRate(battlePage, 5);
   await pullBack(battlePage, 180, 180);  // as the `swipe 180 180` script command
   await waitForState(battlePage, 'the volley (arrows out of the pool)', (s) => s.pools.Arrow.active > 0, 2);
   const { fps, workMs } = await measuring;
   console.log(`measure: battle at 412x915: ${fps.toFixed(1)} frames/s; a frame's game step and draw calls ` +
               `${workMs.toFixed(1)} ms (median)`);
-  const battleShot = await battlePage.screenshot({ type: 'png' });
-  assertDrawn(battleShot, 'the battle');
-  writeFileSync(join(outDir, 'phone-battle.png'), battleShot);
 
   // A damaged save in the browser's storage: the game starts fresh and both damaged copies are kept.
   const damagedContext = await browser.createBrowserContext();
