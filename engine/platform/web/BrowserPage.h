@@ -12,10 +12,10 @@ enum class PageEvent {
     Leaving,    ///< the page is being closed or reloaded (pagehide, not kept in the back/forward cache)
 };
 
-/// The page around the game's canvas: its portrait shape, resizes and lifecycle.
-///
-/// The browser stops calling the main loop while the tab is hidden and never again once the page goes, so these
-/// events are delivered at once, inside the browser's own event handler, for the game to commit its save then.
+// The page around the game's canvas: its portrait shape, resizes and lifecycle.
+//
+// The browser stops calling the main loop while the tab is hidden and never again once the page goes, so the
+// lifecycle events are delivered at once, inside the browser's own event handler, for the game to commit its save.
 
 /// The canvas size in CSS pixels for the browser window now: the full window when it is upright, else a 9:16
 /// column as tall as the window.
