@@ -87,7 +87,11 @@ bool Renderer::CanCompile(ShaderDialect dialect) {
 }
 
 bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font) {
+#ifdef __EMSCRIPTEN__
+    const std::string header = ShaderHeader(ShaderDialect::Es300);  // WebGL 2 speaks GLSL ES 3.00 only
+#else
     const std::string header = ShaderHeader(ShaderDialect::Desktop330);
+#endif
     if (!meshProgram_.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
         !shapeProgram_.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) ||
         !skyProgram_.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error)) {

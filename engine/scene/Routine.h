@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/scene/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
