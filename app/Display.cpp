@@ -4,6 +4,7 @@
 #include <future>
 
 #include "content/art/AppIcon.h"
+#include "engine/platform/BackgroundLaunch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/platform/Window.h"
@@ -55,11 +56,11 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     // Start-up work that needs neither the GL context nor the main thread overlaps the window's opening: the
     // font's distance fields, the icon, and (once SDL's video is up) the audio device, which takes a while to
     // answer on some desktops and to give up on machines without one.
-    auto font = std::async(std::launch::async, BakeFont);
-    auto icon = std::async(std::launch::async, AppIcon::Draw, kIconSize);
+    auto font = std::async(engine::kBackgroundLaunch, BakeFont);
+    auto icon = std::async(engine::kBackgroundLaunch, AppIcon::Draw, kIconSize);
     display->window_ = engine::Window::Open(config, error);
     if (!display->window_) return nullptr;
-    auto audio = std::async(std::launch::async, OpenAudio);
+    auto audio = std::async(engine::kBackgroundLaunch, OpenAudio);
     display->renderer_ = engine::Renderer::Create(error, font.get());
     if (options.lateAudio) {
         display->lateAudio_ = std::move(audio);

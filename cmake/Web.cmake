@@ -53,7 +53,9 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SO
 list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp)
 
 # spdlog in header-only mode over Debian's header-only fmt; no threads in the page (see tools/web/build.sh).
+# The page packs the data at /data, where the entry point loads it; the installed layout does not apply.
 set(web_definitions FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL BOWBOUNCE_DATA_DIR="/data"
+    BOWBOUNCE_INSTALLED_DATA_DIR="../share/bowbounce"
     BOWBOUNCE_FONT_FILE="/fonts/DejaVuSans.ttf" BOWBOUNCE_VERSION="${PROJECT_VERSION}")
 
 add_executable(bowbounce ${ENGINE_SOURCES} ${GAME_SOURCES} ${CONTENT_SOURCES} ${APP_SOURCES})

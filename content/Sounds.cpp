@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/platform/BackgroundLaunch.h"
 #include "engine/audio/Synth.h"
 
 namespace Sounds {
@@ -240,14 +241,7 @@ Samples MakeWarMusic() {
 
 /// A clip whose samples `recipe` makes on a thread of its own; the clip is handed out at once (see AudioClip).
 std::unique_ptr<engine::AudioClip> InBackground(std::string name, Samples (*recipe)()) {
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads (see tools/web/build.sh): an async task would never run there, so the
-    // samples are made at the clip's first use instead.
-    constexpr auto kPolicy = std::launch::deferred;
-#else
-    constexpr auto kPolicy = std::launch::async;
-#endif
-    return std::make_unique<engine::AudioClip>(std::move(name), std::async(kPolicy, recipe));
+    return std::make_unique<engine::AudioClip>(std::move(name), std::async(engine::kBackgroundLaunch, recipe));
 }
 
 struct Recipe {

@@ -93,7 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bowbounce_frame_work_ms() { return game ?
 int main() {
     game = new WebGame();
     try {
-        game->data = GameData::Load(GameData::DefaultDir());
+        game->data = GameData::Load(BOWBOUNCE_DATA_DIR);  // packed into the page at /data (cmake/Web.cmake)
     } catch (const std::exception& e) {
         page::ReportFailure(e.what());
         return 1;

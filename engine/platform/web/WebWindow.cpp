@@ -102,6 +102,15 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::ToggleFullscreen() {}
 
+// The page's own icon and the browser's tab stand for these: a canvas has no icon, size or place of its own to keep.
+void Window::SetIcon(const std::vector<std::uint8_t>&, int) {}
+
+double Window::refreshHz() const { return 0.0; }  // the browser paces the frames (requestAnimationFrame)
+
+void Window::RememberWindowed() {}
+
+WindowPlacement Window::placement() { return windowed_; }
+
 std::string Window::videoDriver() const {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver ? driver : "";
