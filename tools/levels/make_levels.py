@@ -40,7 +40,7 @@ def strength(level):
     return STRENGTH_FIRST + (STRENGTH_LAST - STRENGTH_FIRST) * ramp
 
 
-AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.56, 2.64, 20, 0.2
+AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.54, 2.64, 20, 0.2
 
 
 def aim_height(level):
