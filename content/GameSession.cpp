@@ -3,6 +3,7 @@
 #include "content/GameData.h"
 #include "content/PersistentScene.h"
 #include "content/Sounds.h"
+#include "content/art/GameIcons.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -16,6 +17,7 @@
 
 GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
     engine::Random::Seed(config_.seed);
+    GameIcons::Register();
     store_ = std::make_unique<engine::KeyValueStore>(config_.saveDir / "save.db");
     engine::Prefs::SetStore(store_.get());
     // Like a phone platform, the store commits by itself when the app is backgrounded, loses focus or quits,

@@ -11,6 +11,7 @@
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
 #include "content/SharedData.h"
+#include "content/art/GameIcons.h"
 #include "content/level/CameraRigBuilder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/screens/ScreenStyle.h"
@@ -77,6 +78,7 @@ class ScreensTest : public flowtest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        GameIcons::Register();  // as the game session does
         engine::Screen::SetSize(1080, 1920);
         engine::Pointer::Reset();
         engine::Haptics::ResetForTests();

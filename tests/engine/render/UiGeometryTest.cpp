@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Font.h"
+#include "engine/render/Icons.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/scene/Scene.h"
@@ -129,7 +130,10 @@ TEST_F(UiLayers, ShapesCarryWhatTheShaderCutsThemWith) {
 }
 
 TEST_F(UiLayers, EveryIconTheScreensAskForIsDrawnAndAnUnknownOneStillShows) {
-    for (const char* name : {"archer", "trampoline", "coin", "gear", "sound", "vibration", "hand", "swipe", "close"}) {
+    // The engine's own icons the screens use, and one a program registers (the game registers its own so).
+    RegisterIcon("flag", {IconBox({-0.3f, 0}, {0.04f, 0.45f}), IconTriangle({-0.26f, 0.45f}, {0.4f, 0.25f},
+                                                                            {-0.26f, 0.05f})});
+    for (const char* name : {"flag", "gear", "sound", "vibration", "hand", "swipe", "close"}) {
         vertices.clear();
         Image& icon = ImageAt(name, canvas.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
         icon.SetIcon(name);
