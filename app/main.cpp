@@ -13,9 +13,11 @@
 #include "app/TraceWriter.h"
 #include "content/GameData.h"
 #include "content/GameSession.h"
+#include "content/SaveFile.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -25,7 +27,7 @@ constexpr float kScriptFrame = 1.0f / 60.0f;
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
     if (cl.storeWrites.empty()) return true;
-    engine::KeyValueStore store(cl.saveDir / "save.db", engine::KeyValueStore::Reporting::Caller);
+    engine::KeyValueStore store = SaveFile::Open(cl.saveDir, engine::KeyValueStore::Reporting::Caller);
     for (const auto& [key, value] : cl.storeWrites) store.SetInt(key, value);
     if (store.Save()) return true;
     std::fprintf(stderr, "bowbounce: --store: %s\n", store.Problem().c_str());
@@ -82,6 +84,7 @@ int RunWindow(GameSession& session, Display& display) {
 
 int main(int argc, char** argv) {
     // ---- Initialization ------------------------------------------------------------------------------------
+    engine::Log::SetName("bowbounce");
     ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
     const CommandLine& cl = *parsed.options;

@@ -14,6 +14,7 @@
 #include "app/Gestures.h"
 #include "content/GameData.h"
 #include "content/GameSession.h"
+#include "content/SaveFile.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -33,7 +34,7 @@ struct Battle {
         std::filesystem::remove_all(saveDir);
         {
             // The last level of the list fields 15 enemies; fifteen rank-3 archers stand against them.
-            engine::KeyValueStore store(saveDir / "save.db");
+            engine::KeyValueStore store = SaveFile::Open(saveDir);
             store.SetInt("CurrentLevel", data.levelCount() - 1);
             store.SetInt("TrampolineAmount", 15);
             store.SetInt("PlayerRank0", 0);

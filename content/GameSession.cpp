@@ -2,6 +2,7 @@
 
 #include "content/GameData.h"
 #include "content/PersistentScene.h"
+#include "content/SaveFile.h"
 #include "content/Sounds.h"
 #include "content/art/GameIcons.h"
 #include "engine/audio/Audio.h"
@@ -18,7 +19,7 @@
 GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
     engine::Random::Seed(config_.seed);
     GameIcons::Register();
-    store_ = std::make_unique<engine::KeyValueStore>(config_.saveDir / "save.db");
+    store_ = std::make_unique<engine::KeyValueStore>(SaveFile::In(config_.saveDir), SaveFile::Format());
     engine::Prefs::SetStore(store_.get());
     // Like a phone platform, the store commits by itself when the app is backgrounded, loses focus or quits,
     // after every component's own handler has written what it wanted to.
