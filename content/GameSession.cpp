@@ -15,6 +15,7 @@
 #include "engine/services/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/presentation/SettingsManager.h"
 
 GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
     engine::Random::Seed(config_.seed);
@@ -32,7 +33,7 @@ GameSession::GameSession(const GameData& data, const SessionConfig& config) : da
 
     // The settings restore the volume before their first frame, but the setup music starts in that same first
     // frame; a muted game must not blip while the mixer already runs, so the stored choice applies from the start.
-    engine::Audio::SetVolume(store_->GetInt("soundOptions", 1) == 1 ? 1.0f : 0.0f);
+    engine::Audio::SetVolume(store_->GetInt(SettingsManager::SOUND_OPTIONS, 1) == 1 ? 1.0f : 0.0f);
     shared_ = std::make_unique<SharedData>();
     effectClips_ = Sounds::MakeEffects();
     musicClips_ = Sounds::MakeMusic();

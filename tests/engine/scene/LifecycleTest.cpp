@@ -1,4 +1,4 @@
-// The object and component lifecycle of design.md §3, pinned as ordered journals of callbacks.
+// The object and component lifecycle, pinned as ordered journals of callbacks.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-// Timed routines (design.md §3): game-time waits, phase 6, and the ways a routine ends.
+// Timed routines: game-time waits, resumed after Update (the frame steps on Scene), and the ways a routine ends.
 #include <gtest/gtest.h>
 
 #include <memory>
