@@ -59,7 +59,7 @@ namespace {
 std::vector<IconPart> Gear() {
     std::vector<IconPart> parts{IconDisc({0, 0}, 0.32f, 0.14f)};
     for (int i = 0; i < 8; ++i) {
-        const float angle = i * 45.0f;
+        const float angle = static_cast<float>(i) * 45.0f;
         parts.push_back(IconBox(IconPolar(0.38f, angle), {0.07f, 0.09f}, 0.02f, -angle));
     }
     return parts;
@@ -68,9 +68,10 @@ std::vector<IconPart> Gear() {
 std::vector<IconPart> Star() {
     std::vector<IconPart> parts;
     for (int i = 0; i < 5; ++i) {
-        const glm::vec2 outer = IconPolar(0.5f, i * 72.0f) + glm::vec2(0, -0.04f);
-        const glm::vec2 innerLeft = IconPolar(0.2f, i * 72.0f - 36.0f) + glm::vec2(0, -0.04f);
-        const glm::vec2 innerRight = IconPolar(0.2f, i * 72.0f + 36.0f) + glm::vec2(0, -0.04f);
+        const float angle = static_cast<float>(i) * 72.0f;
+        const glm::vec2 outer = IconPolar(0.5f, angle) + glm::vec2(0, -0.04f);
+        const glm::vec2 innerLeft = IconPolar(0.2f, angle - 36.0f) + glm::vec2(0, -0.04f);
+        const glm::vec2 innerRight = IconPolar(0.2f, angle + 36.0f) + glm::vec2(0, -0.04f);
         parts.push_back(IconTriangle({0, -0.04f}, innerLeft, outer));
         parts.push_back(IconTriangle({0, -0.04f}, outer, innerRight));
     }

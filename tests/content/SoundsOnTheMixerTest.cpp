@@ -19,9 +19,9 @@ using engine::SdlMixerBackend;
 
 namespace {
 
-using audiotest::Mixer;
+using audiotest::MixerTest;
 
-TEST_F(Mixer, EffectsAndMusicReachTheDeviceOutput) {
+TEST_F(MixerTest, EffectsAndMusicReachTheDeviceOutput) {
     const auto effects = Sounds::MakeEffects();
     const auto music = Sounds::MakeMusic();
     struct Case {
@@ -50,7 +50,7 @@ TEST_F(Mixer, EffectsAndMusicReachTheDeviceOutput) {
     }
 }
 
-TEST_F(Mixer, VolumeZeroSilencesEverythingPlayedWhileMuted) {
+TEST_F(MixerTest, VolumeZeroSilencesEverythingPlayedWhileMuted) {
     const auto effects = Sounds::MakeEffects();
     const auto music = Sounds::MakeMusic();
     Audio::SetVolume(0);  // the sound switch was off before the device opened

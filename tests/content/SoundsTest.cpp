@@ -18,7 +18,7 @@ namespace {
 
 using namespace audiotest;
 
-class GameSounds : public ::testing::Test {
+class GameSoundsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         effects_ = new std::vector<std::unique_ptr<AudioClip>>(Sounds::MakeEffects());
@@ -41,7 +41,7 @@ private:
     static inline std::vector<std::unique_ptr<AudioClip>>* music_ = nullptr;
 };
 
-TEST_F(GameSounds, ClipsSitInTheirSlotsUnderTheirNames) {
+TEST_F(GameSoundsTest, ClipsSitInTheirSlotsUnderTheirNames) {
     std::vector<std::string> effects, music;
     for (const auto& c : Effects()) effects.push_back(c->name());
     for (const auto& c : Music()) music.push_back(c->name());
@@ -50,7 +50,7 @@ TEST_F(GameSounds, ClipsSitInTheirSlotsUnderTheirNames) {
     EXPECT_EQ(music, (std::vector<std::string>{"MergeMusic", "WarMusic"}));
 }
 
-TEST_F(GameSounds, MakingThemAgainGivesTheSameSamples) {
+TEST_F(GameSoundsTest, MakingThemAgainGivesTheSameSamples) {
     const auto effects = Sounds::MakeEffects();
     const auto music = Sounds::MakeMusic();
     for (std::size_t i = 0; i < effects.size(); ++i)
@@ -59,7 +59,7 @@ TEST_F(GameSounds, MakingThemAgainGivesTheSameSamples) {
         EXPECT_TRUE(music[i]->samples() == Music()[i]->samples()) << music[i]->name();
 }
 
-TEST_F(GameSounds, EffectsAreShortNormalisedAndStartAndEndWithoutAClick) {
+TEST_F(GameSoundsTest, EffectsAreShortNormalisedAndStartAndEndWithoutAClick) {
     for (const auto& clip : Effects()) {
         SCOPED_TRACE(clip->name());
         const auto& s = clip->samples();
@@ -78,7 +78,7 @@ TEST_F(GameSounds, EffectsAreShortNormalisedAndStartAndEndWithoutAClick) {
     }
 }
 
-TEST_F(GameSounds, MusicLoopsLastEightToSixteenSecondsAndJoinWithoutAClick) {
+TEST_F(GameSoundsTest, MusicLoopsLastEightToSixteenSecondsAndJoinWithoutAClick) {
     for (const auto& clip : Music()) {
         SCOPED_TRACE(clip->name());
         const auto& s = clip->samples();
@@ -101,7 +101,7 @@ TEST_F(GameSounds, MusicLoopsLastEightToSixteenSecondsAndJoinWithoutAClick) {
     }
 }
 
-TEST_F(GameSounds, MusicThemesDifferInPaceAndEnergy) {
+TEST_F(GameSoundsTest, MusicThemesDifferInPaceAndEnergy) {
     const auto& calm = Music()[0]->samples();
     const auto& battle = Music()[1]->samples();
     // Sharp attacks per second: 12 ms windows of the sample-to-sample steps (which weigh the clicks of drums and
@@ -122,7 +122,7 @@ TEST_F(GameSounds, MusicThemesDifferInPaceAndEnergy) {
     EXPECT_GT(onsetsPerSecond(battle), 2 * onsetsPerSecond(calm)) << "the battle theme does not drive harder";
 }
 
-TEST_F(GameSounds, EachEffectSoundsDifferentFromEveryOther) {
+TEST_F(GameSoundsTest, EachEffectSoundsDifferentFromEveryOther) {
     struct Features {
         std::string name;
         double seconds, centroid;
@@ -142,7 +142,7 @@ TEST_F(GameSounds, EachEffectSoundsDifferentFromEveryOther) {
     }
 }
 
-TEST_F(GameSounds, EffectsHaveTheCharacterTheirEventsCallFor) {
+TEST_F(GameSoundsTest, EffectsHaveTheCharacterTheirEventsCallFor) {
     const auto centroid = [&](const char* name) { return Centroid(Effect(name).samples()); };
     EXPECT_LT(centroid("TakeDamage"), 800) << "a body hit should be low";
     EXPECT_LT(centroid("ArrowStab"), 1500) << "a stab into the ground should be dull";

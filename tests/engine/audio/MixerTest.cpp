@@ -26,10 +26,10 @@ using engine::SdlMixerBackend;
 
 namespace {
 
-using audiotest::Mixer;
+using audiotest::MixerTest;
 using audiotest::Tone;
 
-TEST_F(Mixer, VolumeZeroMutesMusicAlreadyPlayingAndOneRestoresIt) {
+TEST_F(MixerTest, VolumeZeroMutesMusicAlreadyPlayingAndOneRestoresIt) {
     const AudioClip loop = Tone("Loop", 1.0f);
     backend_->Play(1, loop, true);
     Pump(0.3);
@@ -54,7 +54,7 @@ TEST_F(Mixer, VolumeZeroMutesMusicAlreadyPlayingAndOneRestoresIt) {
     EXPECT_NE(shape.find("LLLLL", silentFrom), std::string::npos) << "volume 1 did not bring the music back: " << shape;
 }
 
-TEST_F(Mixer, StopEndsOnlyThatSourcesVoicesAndStopClipSparesOneShots) {
+TEST_F(MixerTest, StopEndsOnlyThatSourcesVoicesAndStopClipSparesOneShots) {
     const AudioClip longShot = Tone("Win", 3.0f);
     const AudioClip music = Tone("Music", 2.0f, 220);
     backend_->PlayOneShot(1, longShot);
@@ -75,7 +75,7 @@ TEST_F(Mixer, StopEndsOnlyThatSourcesVoicesAndStopClipSparesOneShots) {
     EXPECT_EQ(backend_->VoiceCount(2), 1);
 }
 
-TEST_F(Mixer, PlayReplacesTheSourcesOwnVoiceAndKeepsItsOneShots) {
+TEST_F(MixerTest, PlayReplacesTheSourcesOwnVoiceAndKeepsItsOneShots) {
     const AudioClip calm = Tone("MergeMusic", 2.0f, 220);
     const AudioClip battle = Tone("WarMusic", 2.0f, 330);
     const AudioClip shot = Tone("Shoot", 2.0f, 880);
@@ -86,7 +86,7 @@ TEST_F(Mixer, PlayReplacesTheSourcesOwnVoiceAndKeepsItsOneShots) {
     EXPECT_TRUE(backend_->IsClipPlaying(1));
 }
 
-TEST_F(Mixer, ManyOverlappingOneShotsEachGetAChannelAndShareOneConversion) {
+TEST_F(MixerTest, ManyOverlappingOneShotsEachGetAChannelAndShareOneConversion) {
     const AudioClip shoot = Tone("Shoot", 2.0f);
     constexpr int kVolley = 40;  // more than the first pool of channels: a whole army firing at once
     for (int i = 0; i < kVolley; ++i) backend_->PlayOneShot(7, shoot);
@@ -95,7 +95,7 @@ TEST_F(Mixer, ManyOverlappingOneShotsEachGetAChannelAndShareOneConversion) {
     EXPECT_EQ(backend_->conversionCount(), 1u) << "the clip was converted again for every play";
 }
 
-TEST_F(Mixer, OneShotEndsByItselfAndAMusicLoopDoesNot) {
+TEST_F(MixerTest, OneShotEndsByItselfAndAMusicLoopDoesNot) {
     const AudioClip blip = Tone("Blip", 0.05f);
     backend_->PlayOneShot(3, blip);
     backend_->Play(4, blip, true);
@@ -106,7 +106,7 @@ TEST_F(Mixer, OneShotEndsByItselfAndAMusicLoopDoesNot) {
     EXPECT_FALSE(backend_->IsClipPlaying(5)) << "a clip played once is still playing";
 }
 
-TEST_F(Mixer, EmptyAndOddClipsPlayNothingAndBreakNothing) {
+TEST_F(MixerTest, EmptyAndOddClipsPlayNothingAndBreakNothing) {
     const AudioClip empty("Empty", std::vector<float>{});
     std::vector<float> wild(4410, std::numeric_limits<float>::quiet_NaN());
     wild[0] = 40.0f;
@@ -121,7 +121,7 @@ TEST_F(Mixer, EmptyAndOddClipsPlayNothingAndBreakNothing) {
     EXPECT_EQ(backend_->VoiceCount(3), 2) << "a clip in another format or with bad samples did not play";
 }
 
-TEST_F(Mixer, ASecondBackendCannotTakeTheDeviceFromTheFirst) {
+TEST_F(MixerTest, ASecondBackendCannotTakeTheDeviceFromTheFirst) {
     std::string error;
     EXPECT_EQ(SdlMixerBackend::Open(error), nullptr);
     EXPECT_FALSE(error.empty());

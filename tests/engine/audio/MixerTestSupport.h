@@ -29,12 +29,12 @@ using engine::SdlMixerBackend;
 inline AudioClip Tone(std::string name, float seconds, float hz = 440, float gain = 0.5f) {
     std::vector<float> s(static_cast<std::size_t>(seconds * AudioClip::kSampleRate));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = gain * static_cast<float>(std::sin(2 * std::acos(-1.0) * hz * i / AudioClip::kSampleRate));
+        s[i] = gain * static_cast<float>(std::sin(2 * std::acos(-1.0) * hz * static_cast<double>(i) / AudioClip::kSampleRate));
     return AudioClip(std::move(name), std::move(s));
 }
 
 // SDL's disk driver mixes like a real device, in real time, and writes the device's raw output to a file.
-class Mixer : public ::testing::Test {
+class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Audio::ResetForTests();

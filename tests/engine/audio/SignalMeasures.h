@@ -33,7 +33,7 @@ inline double RmsBetween(const std::vector<float>& s, double fromSeconds, double
 inline std::vector<double> Spectrum(const std::vector<float>& s, std::size_t from, std::size_t size) {
     std::vector<std::complex<double>> x(size);
     for (std::size_t i = 0; i < size; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * std::acos(-1.0) * i / size);
+        const double w = 0.5 - 0.5 * std::cos(2 * std::acos(-1.0) * static_cast<double>(i) / static_cast<double>(size));
         x[i] = from + i < s.size() ? s[from + i] * w : 0.0;
     }
     for (std::size_t i = 1, j = 0; i < size; ++i) {
@@ -64,7 +64,7 @@ inline double Centroid(const std::vector<float>& s, double fromSeconds, std::siz
     double weighted = 0, total = 0;
     for (std::size_t k = 1; k < m.size(); ++k) {
         const double power = m[k] * m[k];
-        weighted += power * k * kRate / size;
+        weighted += power * static_cast<double>(k) * kRate / static_cast<double>(size);
         total += power;
     }
     return total > 0 ? weighted / total : 0.0;
@@ -77,7 +77,7 @@ inline double Centroid(const std::vector<float>& s) {
     for (std::size_t from = 0; from + kSize <= s.size(); from += kSize) {
         const auto m = Spectrum(s, from, kSize);
         for (std::size_t k = 1; k < m.size(); ++k) {
-            weighted += m[k] * m[k] * k * kRate / kSize;
+            weighted += m[k] * m[k] * static_cast<double>(k) * kRate / static_cast<double>(kSize);
             total += m[k] * m[k];
         }
     }
@@ -88,8 +88,8 @@ inline double Centroid(const std::vector<float>& s) {
 inline double MagnitudeAt(const std::vector<float>& s, double hz, std::size_t from, std::size_t size) {
     std::complex<double> sum = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * std::acos(-1.0) * i / size);
-        sum += std::polar(s[from + i] * w, -2 * std::acos(-1.0) * hz * i / kRate);
+        const double w = 0.5 - 0.5 * std::cos(2 * std::acos(-1.0) * static_cast<double>(i) / static_cast<double>(size));
+        sum += std::polar(s[from + i] * w, -2 * std::acos(-1.0) * hz * static_cast<double>(i) / kRate);
     }
     return std::abs(sum);
 }

@@ -25,7 +25,7 @@ using namespace audiotest;
 // ---------------------------------------------------------------------------------------------------------------
 // The synthesizer
 
-TEST(Synth, LoopWrapsANoteRingingPastItsEndIntoItsStart) {
+TEST(SynthTest, LoopWrapsANoteRingingPastItsEndIntoItsStart) {
     const Tone tone{.wave = Waveform::Saw, .start = 0.8f, .held = 0.4f, .frequency = 300, .gain = 0.5f,
                     .envelope = {0.01f, 0.2f, 0.5f, 0.1f}, .lowpass = 2000};
     Synth loop = Synth::Loop(60, 1);  // one second
@@ -40,7 +40,7 @@ TEST(Synth, LoopWrapsANoteRingingPastItsEndIntoItsStart) {
     EXPECT_GT(RmsBetween(loop.samples(), 0.0, 0.3), 0.05) << "the tail past the loop's end was dropped";
 }
 
-TEST(Synth, LoopLengthIsAWholeNumberOfBeatsToTheFrame) {
+TEST(SynthTest, LoopLengthIsAWholeNumberOfBeatsToTheFrame) {
     EXPECT_EQ(Synth::Loop(140, 32).frames(), 32u * 18900u);
     EXPECT_EQ(Synth::Loop(90, 16).frames(), 16u * 29400u);
     EXPECT_EQ(Synth::Loop(96, 16).frames(), 441000u);  // a beat of 27562.5 frames still makes whole bars
@@ -48,12 +48,13 @@ TEST(Synth, LoopLengthIsAWholeNumberOfBeatsToTheFrame) {
 
 // A loop's filters and echo must behave as if the loop had been playing forever: the same as the middle of the same
 // material repeated many times in a row.
-TEST(Synth, LoopFiltersAndEchoSettleAsIfTheLoopAlwaysPlayed) {
+TEST(SynthTest, LoopFiltersAndEchoSettleAsIfTheLoopAlwaysPlayed) {
     constexpr int kRepeats = 6;
     auto fill = [](Synth& s, int repeats) {
         for (int r = 0; r < repeats; ++r) {
-            s.Add(Tone{.wave = Waveform::Square, .start = r + 0.7f, .held = 0.5f, .frequency = 220, .gain = 0.4f});
-            s.AddDrum(Drum::Snare, r + 0.1f, 1.0f);
+            const float bar = static_cast<float>(r);
+            s.Add(Tone{.wave = Waveform::Square, .start = bar + 0.7f, .held = 0.5f, .frequency = 220, .gain = 0.4f});
+            s.AddDrum(Drum::Snare, bar + 0.1f, 1.0f);
         }
     };
     auto process = [](Synth& s) {
@@ -75,7 +76,7 @@ TEST(Synth, LoopFiltersAndEchoSettleAsIfTheLoopAlwaysPlayed) {
         ASSERT_NEAR(loop.samples()[i], repeated.samples()[lap + i], 0.005f * peak) << "frame " << i;
 }
 
-TEST(Synth, SawAndSquareDoNotAliasHighNotesIntoInharmonicTones) {
+TEST(SynthTest, SawAndSquareDoNotAliasHighNotesIntoInharmonicTones) {
     // A 3 kHz tone's harmonics from 24 kHz up fold back under the Nyquist limit when they are not band-limited: the
     // 10th (30 kHz) lands at 14.1 kHz, between the true harmonics at 12 and 15 kHz.
     for (const Waveform wave : {Waveform::Saw, Waveform::Square}) {
@@ -89,7 +90,7 @@ TEST(Synth, SawAndSquareDoNotAliasHighNotesIntoInharmonicTones) {
     }
 }
 
-TEST(Synth, MelodyHoldsOnDashesAndFallsSilentOnRests) {
+TEST(SynthTest, MelodyHoldsOnDashesAndFallsSilentOnRests) {
     // 60 bpm, a beat a step: a note at 0 held to 2 s, a rest, a note at 3 s; then a two-note chord at 5 s.
     Synth s = Synth::OneShot(6.5f);
     s.SetTempo(60);
@@ -105,7 +106,7 @@ TEST(Synth, MelodyHoldsOnDashesAndFallsSilentOnRests) {
     EXPECT_GT(MagnitudeAt(out, 440, at, 8192), 10 * MagnitudeAt(out, 466.16, at, 8192)) << "the note is not A4";
 }
 
-TEST(Synth, DrumPatternHitsLandOnTheirSteps) {
+TEST(SynthTest, DrumPatternHitsLandOnTheirSteps) {
     Synth s = Synth::OneShot(2.0f);  // 120 bpm, quarter-beat steps: a step is 0.125 s
     s.AddDrums(Drum::Kick, "X... | ..x. | .... | o...", 0.25f);
     const auto& out = s.samples();
@@ -114,7 +115,7 @@ TEST(Synth, DrumPatternHitsLandOnTheirSteps) {
     EXPECT_GT(RmsBetween(out, 0.0, 0.05), 1.5 * RmsBetween(out, 1.5, 1.55)) << "an accent is no louder than a soft hit";
 }
 
-TEST(Synth, BadNotesAndPatternsAreRejectedNamingTheMistake) {
+TEST(SynthTest, BadNotesAndPatternsAreRejectedNamingTheMistake) {
     struct Case {
         const char* what;
         std::function<void()> call;
@@ -143,7 +144,7 @@ TEST(Synth, BadNotesAndPatternsAreRejectedNamingTheMistake) {
     }
 }
 
-TEST(Synth, NoteNamesGiveEqualTemperedPitches) {
+TEST(SynthTest, NoteNamesGiveEqualTemperedPitches) {
     const std::pair<const char*, float> cases[] = {
         {"A4", 440.0f}, {"C4", 261.626f}, {"F#4", 369.994f}, {"Bb3", 233.082f}, {"G#5", 830.609f}, {"C0", 16.352f}};
     for (const auto& [name, hz] : cases) EXPECT_NEAR(Synth::NoteFrequency(name), hz, 0.01f) << name;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Event.h"
@@ -18,7 +19,7 @@ using Calls = std::vector<std::string>;
 /// A listener that writes its name (and the payload, when there is one) to a shared log, and runs an optional
 /// action after that: the action is how a test adds, removes, raises, throws or destroys from inside a raise.
 struct Listener : engine::Tracked {
-    Listener(std::string name, Calls& calls) : name(std::move(name)), calls(calls) {}
+    Listener(std::string ownName, Calls& log) : name(std::move(ownName)), calls(log) {}
     void Plain() {
         calls.push_back(name);
         if (action) action();

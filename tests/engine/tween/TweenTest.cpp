@@ -640,7 +640,7 @@ TEST_F(TweenTest, StaleHandle_ReachesTheSlotsNextTween) {
     EXPECT_EQ(empty.Duration(), 0.0f);
 }
 
-TEST(TweenManagerLife, HandleOutlivesScene_Crashes) {
+TEST(TweenManagerLifeTest, HandleOutlivesScene_Crashes) {
     Tween t;
     {
         engine::Scene scene;
@@ -653,7 +653,7 @@ TEST(TweenManagerLife, HandleOutlivesScene_Crashes) {
     t.Kill(true);
 }
 
-TEST(TweenManagerLife, NewScene_GetsOldManager) {
+TEST(TweenManagerLifeTest, NewScene_GetsOldManager) {
     int before = 0;
     {
         engine::Scene scene;
