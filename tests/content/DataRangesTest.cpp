@@ -161,7 +161,7 @@ TEST_P(OutOfRangeTest, IsRefusedWithTheFileThePathAndTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataRanges, OutOfRangeTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OutOfRange>& test) { return std::string(test.param.name); });
 
 TEST(DataRangesTest, TheBoundsThemselvesLoad) {
     DataDir dir;

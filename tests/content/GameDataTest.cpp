@@ -421,7 +421,7 @@ TEST_P(MalformedDataTest, GivesItsExactOneLineMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameData, MalformedDataTest, ::testing::ValuesIn(FAULTS),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Fault>& test) { return std::string(test.param.name); });
 
 TEST(GameDataFilesTest, MissingFileCannotBeOpened) {
     DataDir dir;

@@ -286,7 +286,8 @@ protected:
         const float side = screens::style::kSafeSide * scale;
         const float bottom = screens::style::kSafeBottom * scale;
         const float top = screens::style::kSafeTop * scale;
-        return {side, bottom, GetParam().width - 2.0f * side, GetParam().height - bottom - top};
+        const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+        return {side, bottom, width - 2.0f * side, height - bottom - top};
     }
 
     static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -374,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, LayoutTest,
                          ::testing::Values(Phone{"Reference1080x1920", 1080, 1920}, Phone{"Small540x960", 540, 960},
                                            Phone{"Tall720x1600", 720, 1600}, Phone{"VeryTall1080x2520", 1080, 2520},
                                            Phone{"Tablet1536x2048", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- the level's camera rigs ---
 
@@ -410,7 +411,7 @@ protected:
         std::vector<glm::vec3> points;
         for (int k = 0; k < count; ++k)
             for (float y : {0.0f, 2.0f})
-                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * (k / 3), y, z[k % 3]));
+                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * static_cast<float>(k / 3), y, z[k % 3]));
         return points;
     }
 

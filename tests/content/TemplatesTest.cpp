@@ -574,6 +574,6 @@ INSTANTIATE_TEST_SUITE_P(Fields, ShippedEnemyLayoutTest,
                                            FieldCase{"SevenArchersFifteenEnemies", 7, 15},
                                            FieldCase{"ThirteenArchersFifteenEnemies", 13, 15},
                                            FieldCase{"FifteenArchersFifteenEnemies", 15, 15}),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FieldCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

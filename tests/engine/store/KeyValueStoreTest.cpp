@@ -553,6 +553,6 @@ INSTANTIATE_TEST_SUITE_P(Values, OddValueTest,
                                            OddValue{"Blob", "x'00ff'", std::nullopt},
                                            OddValue{"BeyondThirtyTwoBits", "5000000000", INT_MAX},
                                            OddValue{"BelowThirtyTwoBits", "-5000000000", INT_MIN}),
-                         [](const ::testing::TestParamInfo<OddValue>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OddValue>& test) { return test.param.name; });
 
 }  // namespace
