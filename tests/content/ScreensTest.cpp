@@ -410,8 +410,10 @@ protected:
         const float z[] = {0.0f, -3.5f, 3.5f};
         std::vector<glm::vec3> points;
         for (int k = 0; k < count; ++k)
-            for (float y : {0.0f, 2.0f})
-                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * static_cast<float>(k / 3), y, z[k % 3]));
+            for (float y : {0.0f, 2.0f}) {
+                const float row = static_cast<float>(k / 3);
+                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * row, y, z[k % 3]));
+            }
         return points;
     }
 

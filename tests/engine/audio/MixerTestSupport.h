@@ -29,7 +29,8 @@ using engine::SdlMixerBackend;
 inline AudioClip Tone(std::string name, float seconds, float hz = 440, float gain = 0.5f) {
     std::vector<float> s(static_cast<std::size_t>(seconds * AudioClip::kSampleRate));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = gain * static_cast<float>(std::sin(2 * std::acos(-1.0) * hz * static_cast<double>(i) / AudioClip::kSampleRate));
+        s[i] = gain *
+               static_cast<float>(std::sin(2 * std::acos(-1.0) * hz * static_cast<double>(i) / AudioClip::kSampleRate));
     return AudioClip(std::move(name), std::move(s));
 }
 

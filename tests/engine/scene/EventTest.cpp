@@ -141,8 +141,10 @@ TEST_F(EventTest, AThrowingListenerEndsTheRaiseAndTheErrorReachesTheRaiser) {
     b.action = nullptr;
     int depth = 0;
     a.action = [&] {
-        if (depth++ == 0) plain.Raise();
-        else throw std::runtime_error("inner failed");
+        if (depth++ == 0)
+            plain.Raise();
+        else
+            throw std::runtime_error("inner failed");
     };
     calls.clear();
     EXPECT_THROW(plain.Raise(), std::runtime_error);
