@@ -202,7 +202,8 @@ json LiveCamera(engine::Scene& scene) {
 json Settings(engine::Scene& scene, const engine::KeyValueStore& store) {
     if (const SettingsManager* settings = scene.FindObjectOfType<SettingsManager>())
         return {{"sound", settings->IsSoundOn()}, {"vibration", settings->IsVibrationOn()}};
-    return {{"sound", store.GetInt("soundOptions", 1) == 1}, {"vibration", store.GetInt("vibrationOptions", 1) == 1}};
+    return {{"sound", store.GetInt(SettingsManager::SOUND_OPTIONS, 1) == 1},
+            {"vibration", store.GetInt(SettingsManager::VIBRATION_OPTIONS, 1) == 1}};
 }
 
 json AudioState(const GameSession& session, bool drain) {

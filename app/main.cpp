@@ -17,11 +17,13 @@
 #include "content/GameSession.h"
 #include "content/Sounds.h"
 #include "engine/audio/AudioSource.h"
+#include "content/SaveFile.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -35,7 +37,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 /// --store KEY=VALUE: written and committed before the game starts, as if an earlier run had saved them.
 bool ApplyStoreWrites(const CommandLine& cl) {
     if (cl.storeWrites.empty()) return true;
-    engine::KeyValueStore store(cl.saveDir / "save.db", engine::KeyValueStore::Reporting::Caller);
+    engine::KeyValueStore store = SaveFile::Open(cl.saveDir, engine::KeyValueStore::Reporting::Caller);
     for (const auto& [key, value] : cl.storeWrites) store.SetInt(key, value);
     if (store.Save()) return true;
     std::fprintf(stderr, "bowbounce: --store: %s\n", store.Problem().c_str());
@@ -139,6 +141,7 @@ int RunWindow(GameSession& session, Display& display, const CommandLine& cl, con
 
 int main(int argc, char** argv) {
     // ---- Initialization ------------------------------------------------------------------------------------
+    engine::Log::SetName("bowbounce");
     ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
     const CommandLine& cl = *parsed.options;

@@ -25,6 +25,7 @@
 #include "content/GameSession.h"
 #include "content/screens/ScreenObjects.h"
 #include "engine/input/Pointer.h"
+#include "content/SaveFile.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -80,7 +81,7 @@ struct Battle {
         saveDir = std::filesystem::temp_directory_path() / ("bowbounce-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveDir);
         {
-            engine::KeyValueStore store(saveDir / "save.db");
+            engine::KeyValueStore store = SaveFile::Open(saveDir);
             store.SetInt("CurrentLevel", data.levelCount() - 1);
             store.SetInt("TrampolineAmount", 15);
             store.SetInt("PlayerRank0", 15);

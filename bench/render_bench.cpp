@@ -24,6 +24,7 @@
 #include "content/GameData.h"
 #include "content/GameSession.h"
 #include "content/Sounds.h"
+#include "content/SaveFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Log.h"
@@ -74,7 +75,7 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
     const auto saveDir = std::filesystem::temp_directory_path() / ("bowbounce-render-" + std::to_string(::getpid()));
     std::filesystem::remove_all(saveDir);
     {
-        engine::KeyValueStore store(saveDir / "save.db");
+        engine::KeyValueStore store = SaveFile::Open(saveDir);
         store.SetInt("CurrentLevel", data.levelCount() - 1);
         store.SetInt("TrampolineAmount", 15);
         store.SetInt("PlayerRank0", 0);

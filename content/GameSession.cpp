@@ -5,7 +5,9 @@
 
 #include "content/GameData.h"
 #include "content/PersistentScene.h"
+#include "content/SaveFile.h"
 #include "content/Sounds.h"
+#include "content/art/GameIcons.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -16,6 +18,7 @@
 #include "engine/services/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/presentation/SettingsManager.h"
 
 namespace {
 
@@ -35,7 +38,8 @@ std::string StartupTimes::Format() const {
 
 GameSession::GameSession(const GameData& data, const SessionConfig& config) : data_(data), config_(config) {
     engine::Random::Seed(config_.seed);
-    store_ = std::make_unique<engine::KeyValueStore>(config_.saveDir / "save.db");
+    GameIcons::Register();
+    store_ = std::make_unique<engine::KeyValueStore>(SaveFile::In(config_.saveDir), SaveFile::Format());
     engine::Prefs::SetStore(store_.get());
     // Like a phone platform, the store commits by itself when the app is backgrounded, loses focus or quits,
     // after every component's own handler has written what it wanted to.
@@ -48,7 +52,7 @@ GameSession::GameSession(const GameData& data, const SessionConfig& config) : da
 
     // The settings restore the volume before their first frame, but the setup music starts in that same first
     // frame; a muted game must not blip while the mixer already runs, so the stored choice applies from the start.
-    engine::Audio::SetVolume(store_->GetInt("soundOptions", 1) == 1 ? 1.0f : 0.0f);
+    engine::Audio::SetVolume(store_->GetInt(SettingsManager::SOUND_OPTIONS, 1) == 1 ? 1.0f : 0.0f);
     shared_ = std::make_unique<SharedData>();
     auto step = std::chrono::steady_clock::now();
     effectClips_ = Sounds::MakeEffects();

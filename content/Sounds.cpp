@@ -89,7 +89,10 @@ void AddBell(Synth& s, float start, float frequency, float gain, float ring) {
 Samples MakeMerge() {
     Synth s = Synth::OneShot(0.85f);
     const char* arpeggio[] = {"C6", "E6", "G6", "C7"};
-    for (int i = 0; i < 4; ++i) AddBell(s, 0.065f * i, Note(arpeggio[i]), 0.35f + 0.05f * i, 0.22f);
+    for (int i = 0; i < 4; ++i) {
+        const float step = static_cast<float>(i);
+        AddBell(s, 0.065f * step, Note(arpeggio[i]), 0.35f + 0.05f * step, 0.22f);
+    }
     AddBell(s, 0.27f, Note("E7"), 0.16f, 0.12f);
     AddBell(s, 0.31f, Note("G7"), 0.12f, 0.12f);
     s.Add(NoiseBurst{.start = 0.15f, .held = 0.05f, .gain = 0.05f, .envelope = {0.04f, 0.15f, 0.0f, 0.2f},
@@ -158,7 +161,7 @@ Samples MakeLose() {
     const char* steps[] = {"G4", "F#4", "F4"};
     for (int i = 0; i < 3; ++i) {
         Tone note = voice;
-        note.start = 0.33f * i;
+        note.start = 0.33f * static_cast<float>(i);
         note.frequency = Note(steps[i]);
         s.Add(note);
     }

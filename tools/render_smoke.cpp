@@ -14,6 +14,7 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include "content/art/GameIcons.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         return kSkipped;
     }
     std::printf("driver %s, %s\n", window->videoDriver().c_str(), window->glDescription().c_str());
+    GameIcons::Register();  // the coin below is the game's
     std::unique_ptr<Renderer> renderer = Renderer::Create(error);
     if (!renderer) {
         std::fprintf(stderr, "render_smoke: %s\n", error.c_str());

@@ -83,11 +83,11 @@ bool Font::Bake(std::string& error) {
     scale_ = stbtt_ScaleForPixelHeight(&f, kBakeHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&f, &ascent, &descent, &gap);
-    ascent_ = ascent * scale_;
-    descent_ = descent * scale_;
-    lineGap_ = gap * scale_;
+    ascent_ = static_cast<float>(ascent) * scale_;
+    descent_ = static_cast<float>(descent) * scale_;
+    lineGap_ = static_cast<float>(gap) * scale_;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    capHeight_ = stbtt_GetCodepointBox(&f, 'H', &x0, &y0, &x1, &y1) ? y1 * scale_ : ascent_ * 0.7f;
+    capHeight_ = stbtt_GetCodepointBox(&f, 'H', &x0, &y0, &x1, &y1) ? static_cast<float>(y1) * scale_ : ascent_ * 0.7f;
 
     // Distance fields first, then shelves of glyphs sorted by height, so the atlas stays small.
     std::vector<Bitmap> bitmaps;
@@ -126,7 +126,7 @@ bool Font::Bake(std::string& error) {
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&f, static_cast<int>(b.codepoint), &advance, &lsb);
         Glyph g;
-        g.advance = advance * scale_;
+        g.advance = static_cast<float>(advance) * scale_;
         if (b.pixels) {
             const Place p = places[b.codepoint];
             for (int row = 0; row < b.height; ++row)
@@ -135,9 +135,9 @@ bool Font::Bake(std::string& error) {
             // stb measures the bitmap from the pen with y down; the layout works with y up.
             g.boxMin = {static_cast<float>(b.xoff), static_cast<float>(-(b.yoff + b.height))};
             g.boxMax = {static_cast<float>(b.xoff + b.width), static_cast<float>(-b.yoff)};
-            g.uvMin = {static_cast<float>(p.x) / atlasWidth_, static_cast<float>(p.y) / atlasHeight_};
-            g.uvMax = {static_cast<float>(p.x + b.width) / atlasWidth_,
-                       static_cast<float>(p.y + b.height) / atlasHeight_};
+            const float width = static_cast<float>(atlasWidth_), height = static_cast<float>(atlasHeight_);
+            g.uvMin = {static_cast<float>(p.x) / width, static_cast<float>(p.y) / height};
+            g.uvMax = {static_cast<float>(p.x + b.width) / width, static_cast<float>(p.y + b.height) / height};
             stbtt_FreeSDF(b.pixels, nullptr);
         }
         glyphs_[b.codepoint] = g;
@@ -157,7 +157,8 @@ const Glyph& Font::GlyphFor(char32_t codepoint) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left), static_cast<int>(right)) * scale_;
+    const int advance = stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left), static_cast<int>(right));
+    return static_cast<float>(advance) * scale_;
 }
 
 }  // namespace engine

@@ -98,7 +98,8 @@ const TextBlock& TextLayout::Layout(const Font& font, std::string_view text, flo
     block_.lines = static_cast<int>(lines_.size());
     block_.width = 0.0f;
     for (const Line& line : lines_) block_.width = std::max(block_.width, line.width);
-    block_.height = (font.ascent() - font.descent()) * scale + (block_.lines - 1) * block_.lineAdvance;
+    block_.height =
+        (font.ascent() - font.descent()) * scale + static_cast<float>(block_.lines - 1) * block_.lineAdvance;
 
     float baseline = -block_.ascent;
     for (const Line& line : lines_) {

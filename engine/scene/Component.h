@@ -19,7 +19,8 @@ class Collider;   // defined by engine/physics
 ///   Awake       once, when its object is first active in the hierarchy (even if the component is disabled);
 ///   OnEnable    each time it becomes live;
 ///   Start       once, in the Start phase of the first frame after it became live, before its first Update;
-///   Update      every frame while live (phase 5); LateUpdate every frame while live (phase 8);
+///   Update      every frame while live; LateUpdate every frame while live, after the tweens (the frame's steps
+///               are listed on Scene, in engine/scene/Scene.h);
 ///   OnDisable   each time it stops being live (disabled, object or ancestor deactivated, destroyed);
 ///   OnDestroy   once, when it or its object is destroyed, if it was ever awoken.
 /// Within a phase components run in the order in which they became live. An exception escaping a callback is

@@ -1,6 +1,7 @@
 #pragma once
 #include <spdlog/spdlog.h>
 
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -32,7 +33,9 @@ public:
         Logger().error(fmt, std::forward<A>(args)...);
     }
 
-    /// The stderr logger named "bowbounce"; created on first use.
+    /// Names the logger after the program (it is "engine" until then); a program calls it first thing.
+    static void SetName(std::string name);
+    /// The stderr logger; created on first use.
     static spdlog::logger& Logger();
 
 private:

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-/// Where a system plugs into the frame (the order of the phases is Scene::Step's, below).
+/// Where a system plugs into the frame; the steps of one frame are listed once, on `Scene` below.
 enum class FramePhase { Input, Physics, Animation, Tweens, Camera, Render };
 
 /// Identifies a registered system for RemoveSystem.
@@ -26,7 +26,7 @@ using SystemId = int;
 
 /// The scene graph and its frame loop. Owns every GameObject (and through them every Component).
 ///
-/// One frame, `Step(dt)`:
+/// One frame, `Step(dt)` (the one list of the frame's steps; other headers point here):
 ///   1 advance Time (frameCount + 1, time + dt);   2 Input systems;
 ///   3 Start of components that became live since the last Start phase (in the order they became live;
 ///     components that become live during this phase start in it too);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace engine {
@@ -19,13 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "BBS1" in the header's application_id field: how we tell our file from some other program's SQLite database.
-constexpr int kApplicationId = 0x42425331;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 200;  // another process holding the file should not freeze a frame for long
-constexpr const char* kCreateSchema =
-    "CREATE TABLE IF NOT EXISTS bowbounce_store (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
-    " WITHOUT ROWID";
+
+// The table name goes into SQL text as it is, so it must be a plain name.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
 
 // SQLite's companion files; they belong to the main file and move with it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -118,7 +122,7 @@ std::string ReadValue(sqlite3_stmt* rows, int column, std::optional<int>& value)
     }
 }
 
-Inspection Inspect(const fs::path& file) {
+Inspection Inspect(const fs::path& file, const StoreFormat& format) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (!fs::is_regular_file(status)) {
@@ -175,7 +179,7 @@ Inspection Inspect(const fs::path& file) {
         !intQuery("SELECT count(*) FROM sqlite_master", objectCount))
         return Fail(db, rc, "cannot be read (" + Message(db, rc) + ")");
 
-    if (objectCount == 0 && (applicationId == 0 || applicationId == kApplicationId)) {
+    if (objectCount == 0 && (applicationId == 0 || applicationId == format.applicationId)) {
         Inspection r;
         if (readOnly) {
             sqlite3_close_v2(db);
@@ -187,13 +191,15 @@ Inspection Inspect(const fs::path& file) {
         r.db = db;
         return r;
     }
-    if (applicationId != kApplicationId)
+    if (applicationId != format.applicationId)
         return Fail(db, SQLITE_OK, "is another program's SQLite database (application_id " +
                                        std::to_string(applicationId) + ")");
 
     // Ours by its header; the table must be the one we create, column for column.
     {
-        Statement columns(db, "SELECT name, type, pk FROM pragma_table_info('bowbounce_store') ORDER BY cid", rc);
+        const std::string shapeQuery =
+            "SELECT name, type, pk FROM pragma_table_info('" + format.table + "') ORDER BY cid";
+        Statement columns(db, shapeQuery.c_str(), rc);
         std::vector<std::string> shape;
         while (rc == SQLITE_OK && sqlite3_step(columns.stmt) == SQLITE_ROW) {
             auto text = [&](int i) {
@@ -208,7 +214,8 @@ Inspection Inspect(const fs::path& file) {
 
     Inspection r;
     {
-        Statement rows(db, "SELECT key, value FROM bowbounce_store", rc);
+        const std::string rowsQuery = "SELECT key, value FROM " + format.table;
+        Statement rows(db, rowsQuery.c_str(), rc);
         while (rc == SQLITE_OK && (rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
             rc = SQLITE_OK;
             const unsigned char* key = sqlite3_column_text(rows.stmt, 0);
@@ -269,7 +276,12 @@ bool FileIdentity(const fs::path& file, unsigned long long& device, unsigned lon
 void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, Reporting reporting)
-    : file_(std::move(file)), reporting_(reporting) {
+    : KeyValueStore(std::move(file), StoreFormat{}, reporting) {}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, StoreFormat format, Reporting reporting)
+    : file_(std::move(file)), format_(std::move(format)), reporting_(reporting) {
+    if (!IsPlainName(format_.table))
+        throw std::invalid_argument("store: the table name \"" + format_.table + "\" is not a plain SQL name");
     Open();
     if (db_ || reporting_ != Reporting::Log) return;
     if (readOnly_) {
@@ -305,7 +317,7 @@ void KeyValueStore::Open() {
 
     std::map<std::string, int, std::less<>> carried;
     if (Exists(file_)) {
-        Inspection found = Inspect(file_);
+        Inspection found = Inspect(file_, format_);
         for (const auto& [key, done] : found.ignored)
             if (toldIgnored_.insert(key).second) Log::Warn("store: {}: {} {}", file_.string(), key, done);
         switch (found.verdict) {
@@ -370,8 +382,9 @@ bool KeyValueStore::Connect(bool createSchema) {
         rc = Exec(db_.get(), "PRAGMA journal_mode=DELETE");
         if (rc == SQLITE_OK) rc = Exec(db_.get(), "PRAGMA synchronous=FULL");
         if (createSchema) {
-            const std::string schema = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
-                                       "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+            const std::string schema = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS " + format_.table +
+                                       " (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID"
+                                       "; PRAGMA application_id=" + std::to_string(format_.applicationId) +
                                        "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
             if (rc == SQLITE_OK) rc = Exec(db_.get(), schema.c_str());
             if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
@@ -431,7 +444,8 @@ bool KeyValueStore::Commit() {
     sqlite3* db = db_.get();
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
-        Statement upsert(db, "INSERT OR REPLACE INTO bowbounce_store (key, value) VALUES (?1, ?2)", rc);
+        const std::string upsertQuery = "INSERT OR REPLACE INTO " + format_.table + " (key, value) VALUES (?1, ?2)";
+        Statement upsert(db, upsertQuery.c_str(), rc);
         for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
             sqlite3_bind_text(upsert.stmt, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
             sqlite3_bind_int(upsert.stmt, 2, values_.find(*it)->second);

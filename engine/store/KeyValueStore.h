@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +12,13 @@
 struct sqlite3;
 
 namespace engine {
+
+/// What marks a store's file as one program's: SQLite's application_id in the file header, and the table that holds
+/// the keys. A file with another id, or without this table, is some other program's database and is moved aside.
+struct StoreFormat {
+    std::int32_t applicationId = 0x4B565331;  ///< "KVS1": the engine's own, for tests and tools that own their file
+    std::string table = "key_values";         ///< letters, digits and underscores, not starting with a digit
+};
 
 /// The save store: named 32-bit integers in one SQLite file, like a phone's player preferences.
 ///
@@ -38,8 +46,11 @@ public:
     /// Who tells the user that the store cannot write: the store's own log lines, or the caller, from `Problem`.
     enum class Reporting { Log, Caller };
 
-    /// Opens the store at `file`, creating it and its folder when they do not exist.
+    /// Opens the store at `file` in the engine's own format, creating it and its folder when they do not exist.
     explicit KeyValueStore(std::filesystem::path file, Reporting reporting = Reporting::Log);
+    /// Opens the store at `file` in a program's `format`, creating it and its folder when they do not exist.
+    /// Throws std::invalid_argument for a table name that is not a plain SQL name.
+    KeyValueStore(std::filesystem::path file, StoreFormat format, Reporting reporting = Reporting::Log);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -82,6 +93,7 @@ private:
     bool SaveFailed();
 
     std::filesystem::path file_;
+    StoreFormat format_;
     Db db_;
     // The identity of the file we opened, so a save notices when it was deleted or replaced behind our back.
     unsigned long long device_ = 0;

@@ -229,6 +229,6 @@ INSTANTIATE_TEST_SUITE_P(Shots, VolleyLandsTest,
                                            VolleyCase{"ZeroVelocity", {0.0f, 0.0f, 0.0f}},
                                            VolleyCase{"AcrossTheField", {14.0f, 10.0f, 0.0f}},
                                            VolleyCase{"PastTheGroundsEdge", {100.0f, 30.0f, 0.0f}}),
-                         [](const ::testing::TestParamInfo<VolleyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<VolleyCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

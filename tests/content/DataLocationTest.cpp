@@ -52,13 +52,13 @@ std::string FindError(const fs::path& programDir, const char* xdg) {
     }
 }
 
-TEST(DataLocation, InstalledTreeIsFoundFromTheProgramFolderWhereverItWasCopied) {
+TEST(DataLocationTest, InstalledTreeIsFoundFromTheProgramFolderWhereverItWasCopied) {
     Tree t;
     const fs::path data = t.Data("copied/prefix/share/bowbounce");
     EXPECT_EQ(FindDataDir(t.Folder("copied/prefix/bin"), "/nonexistent"), data);
 }
 
-TEST(DataLocation, InstalledDataComesBeforeTheBuildMarkerAndXdg) {
+TEST(DataLocationTest, InstalledDataComesBeforeTheBuildMarkerAndXdg) {
     Tree t;
     const fs::path installed = t.Data("p/share/bowbounce");
     t.Data("checkout/data");
@@ -68,7 +68,7 @@ TEST(DataLocation, InstalledDataComesBeforeTheBuildMarkerAndXdg) {
     EXPECT_EQ(FindDataDir(bin, (t / "xdg").c_str()), installed);
 }
 
-TEST(DataLocation, BuildMarkerNamesTheCheckoutsData) {
+TEST(DataLocationTest, BuildMarkerNamesTheCheckoutsData) {
     struct Case {
         const char* marker;
         const char* expected;  // relative to the tree; "ABS" in the marker stands for the tree's root
@@ -89,7 +89,7 @@ TEST(DataLocation, BuildMarkerNamesTheCheckoutsData) {
     }
 }
 
-TEST(DataLocation, MovedBuildWhoseMarkerNamesNothingFallsThroughToXdg) {
+TEST(DataLocationTest, MovedBuildWhoseMarkerNamesNothingFallsThroughToXdg) {
     Tree t;
     const fs::path build = t.Folder("moved-build");
     t.Write("moved-build/bowbounce-data-dir", (t / "deleted-checkout/data").string() + "\n");
@@ -99,7 +99,7 @@ TEST(DataLocation, MovedBuildWhoseMarkerNamesNothingFallsThroughToXdg) {
     EXPECT_EQ(FindDataDir(build, xdg.c_str()), xdgData);
 }
 
-TEST(DataLocation, XdgEntriesAreTriedInOrderAndRelativeOnesIgnored) {
+TEST(DataLocationTest, XdgEntriesAreTriedInOrderAndRelativeOnesIgnored) {
     Tree t;
     t.Data("second/bowbounce");
     const fs::path first = t.Data("first/bowbounce");
@@ -111,13 +111,13 @@ TEST(DataLocation, XdgEntriesAreTriedInOrderAndRelativeOnesIgnored) {
     fs::current_path(cwd);
 }
 
-TEST(DataLocation, UnsetOrEmptyXdgMeansUsrLocalShareThenUsrShare) {
+TEST(DataLocationTest, UnsetOrEmptyXdgMeansUsrLocalShareThenUsrShare) {
     const std::vector<fs::path> expected = {"/usr/local/share/bowbounce", "/usr/share/bowbounce"};
     EXPECT_EQ(gamedata::DataDirCandidates({}, nullptr), expected);
     EXPECT_EQ(gamedata::DataDirCandidates({}, ""), expected);
 }
 
-TEST(DataLocation, NoDataAnywhereNamesEveryPlaceTriedAndTheOption) {
+TEST(DataLocationTest, NoDataAnywhereNamesEveryPlaceTriedAndTheOption) {
     Tree t;
     const fs::path bin = t.Folder("prefix/bin");
     const std::string xdg = (t / "a").string() + ":" + (t / "b").string();
@@ -127,7 +127,7 @@ TEST(DataLocation, NoDataAnywhereNamesEveryPlaceTriedAndTheOption) {
                   "); name the data folder with --data DIR");
 }
 
-TEST(DataLocation, ProgramDirIsTheFolderOfThisTestProgram) {
+TEST(DataLocationTest, ProgramDirIsTheFolderOfThisTestProgram) {
     const fs::path dir = gamedata::ProgramDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_TRUE(fs::exists(dir / "content_tests"));

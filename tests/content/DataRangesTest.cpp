@@ -161,9 +161,9 @@ TEST_P(OutOfRangeTest, IsRefusedWithTheFileThePathAndTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataRanges, OutOfRangeTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OutOfRange>& test) { return std::string(test.param.name); });
 
-TEST(DataRanges, TheBoundsThemselvesLoad) {
+TEST(DataRangesTest, TheBoundsThemselvesLoad) {
     DataDir dir;
     Json game = Shipped("game.json");
     Json& t = Tuning(game);
@@ -198,7 +198,7 @@ std::string Nested(int depth) {
     return std::string(n, '[') + std::string(n, ']');
 }
 
-TEST(DataNesting, ThirtyTwoLevelsParseAndTheThirtyThirdIsNamedByItsPath) {
+TEST(DataNestingTest, ThirtyTwoLevelsParseAndTheThirtyThirdIsNamedByItsPath) {
     EXPECT_NO_THROW(gamedata::ParseText(Nested(DataRanges::MAX_NESTING), "deep.json"));
     std::string path;
     for (int i = 0; i < DataRanges::MAX_NESTING; ++i) path += "[0]";
@@ -211,7 +211,7 @@ TEST(DataNesting, ThirtyTwoLevelsParseAndTheThirtyThirdIsNamedByItsPath) {
     }
 }
 
-TEST(DataNesting, DeepFileIsRefusedAtItsThirtyThirdLevel) {
+TEST(DataNestingTest, DeepFileIsRefusedAtItsThirtyThirdLevel) {
     // Memory once grew with the square of the depth (3 GB at 40,000 levels); 5,000 shows the limit without risking
     // the machine should it ever be lost. The scenario test bad_data.sh runs 100,000 levels through the game.
     DataDir dir;

@@ -70,7 +70,7 @@ std::string LoadError(const fs::path& dir) {
 
 // --- the shipped data -------------------------------------------------------------------------------------------
 
-class ShippedData : public ::testing::Test {
+class ShippedDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { data_ = new GameData(GameData::Load(GameData::DefaultDir())); }
     static void TearDownTestSuite() {
@@ -96,12 +96,12 @@ int HighestRank(const LevelData& level) {
     return highest;
 }
 
-TEST_F(ShippedData, ThreeTutorialLevelsThenNoRepeatForThreeHundredLevels) {
+TEST_F(ShippedDataTest, ThreeTutorialLevelsThenNoRepeatForThreeHundredLevels) {
     EXPECT_EQ(data().tutorialLevels, 3);
     EXPECT_GE(data().levelCount(), 300) << "the cycle would come round to its easy start within 300 levels";
 }
 
-TEST_F(ShippedData, FirstTutorialIsOneOrTwoRank1EnemiesSoTwoStartingArchersCanWin) {
+TEST_F(ShippedDataTest, FirstTutorialIsOneOrTwoRank1EnemiesSoTwoStartingArchersCanWin) {
     const LevelData& first = data().level(0);
     ASSERT_GE(first.enemies.size(), 1u);
     ASSERT_LE(first.enemies.size(), 2u);
@@ -112,7 +112,7 @@ TEST_F(ShippedData, FirstTutorialIsOneOrTwoRank1EnemiesSoTwoStartingArchersCanWi
     EXPECT_LE(enemyHealth, 2 * 2 * 10) << "two Rank1 archers need at most two volleys of body hits";
 }
 
-TEST_F(ShippedData, EnemyArmiesNeverGetWeakerFromOneCycleLevelToTheNext) {
+TEST_F(ShippedDataTest, EnemyArmiesNeverGetWeakerFromOneCycleLevelToTheNext) {
     // The player's army only grows; an enemy army worth fewer rank-1 archers than the one before would make the
     // game easier as it goes on.
     for (int i = data().tutorialLevels + 1; i < data().levelCount(); ++i) {
@@ -123,7 +123,7 @@ TEST_F(ShippedData, EnemyArmiesNeverGetWeakerFromOneCycleLevelToTheNext) {
     EXPECT_GE(HighestRank(last), 9) << "the last level's army should reach Rank10 or above";
 }
 
-TEST_F(ShippedData, CycleHasANightLevelAndASpearLevel) {
+TEST_F(ShippedDataTest, CycleHasANightLevelAndASpearLevel) {
     bool night = false;
     bool spear = false;
     for (int i = data().tutorialLevels; i < data().levelCount(); ++i) {
@@ -134,7 +134,7 @@ TEST_F(ShippedData, CycleHasANightLevelAndASpearLevel) {
     EXPECT_TRUE(spear);
 }
 
-TEST_F(ShippedData, EveryEnemyStandsOnTheEnemySideAtItsOwnSpot) {
+TEST_F(ShippedDataTest, EveryEnemyStandsOnTheEnemySideAtItsOwnSpot) {
     for (int i = 0; i < data().levelCount(); ++i) {
         const LevelData& level = data().level(i);
         for (std::size_t a = 0; a < level.enemies.size(); ++a) {
@@ -146,14 +146,14 @@ TEST_F(ShippedData, EveryEnemyStandsOnTheEnemySideAtItsOwnSpot) {
     }
 }
 
-TEST_F(ShippedData, PoolsHoldFiveAndGrowByFive) {
+TEST_F(ShippedDataTest, PoolsHoldFiveAndGrowByFive) {
     for (const PoolSize* pool : {&data().pools.arrow, &data().pools.trampoline, &data().pools.player, &data().pools.enemy}) {
         EXPECT_EQ(pool->preloadAmount, 5);
         EXPECT_EQ(pool->incrementSize, 5);
     }
 }
 
-TEST_F(ShippedData, LayersNameEveryLayerTheGameUsesWithDefaultFirst) {
+TEST_F(ShippedDataTest, LayersNameEveryLayerTheGameUsesWithDefaultFirst) {
     const PhysicsLayers& layers = data().physics;
     EXPECT_LE(layers.names.size(), 32u);
     EXPECT_EQ(layers.layer("Default"), 0);
@@ -161,7 +161,7 @@ TEST_F(ShippedData, LayersNameEveryLayerTheGameUsesWithDefaultFirst) {
     EXPECT_EQ(layers.layer("NoSuchLayer"), -1);
 }
 
-TEST_F(ShippedData, ArrowsHitTheOtherSideAndTheGroundButNeverTheirOwnSide) {
+TEST_F(ShippedDataTest, ArrowsHitTheOtherSideAndTheGroundButNeverTheirOwnSide) {
     const PhysicsLayers& l = data().physics;
     EXPECT_TRUE(l.collides("PlayerArrow", "EnemyHitZone"));
     EXPECT_TRUE(l.collides("EnemyArrow", "PlayerHitZone"));
@@ -180,7 +180,7 @@ TEST_F(ShippedData, ArrowsHitTheOtherSideAndTheGroundButNeverTheirOwnSide) {
     for (const std::string& other : l.names) EXPECT_FALSE(l.collides("MovementGrid", other)) << other;
 }
 
-TEST_F(ShippedData, CollisionMatrixIsSymmetric) {
+TEST_F(ShippedDataTest, CollisionMatrixIsSymmetric) {
     const PhysicsLayers& l = data().physics;
     for (int a = 0; a < static_cast<int>(l.names.size()); ++a)
         for (int b = 0; b < static_cast<int>(l.names.size()); ++b) EXPECT_EQ(l.collides(a, b), l.collides(b, a));
@@ -198,7 +198,7 @@ float EnemyVolleyLandingX(const EnemyFireTuning& fire, float degree, float heigh
     return p.x - lateral * t;
 }
 
-TEST_F(ShippedData, DefaultEnemyVolleysComeDownAmongThePlayersArchers) {
+TEST_F(ShippedDataTest, DefaultEnemyVolleysComeDownAmongThePlayersArchers) {
     const TuningValues& t = data().tuning;
     const EnemyFireTuning& fire = t.enemyFire;
     const float mid = EnemyVolleyLandingX(fire, (fire.shootDegree.min + fire.shootDegree.max) / 2,
@@ -209,13 +209,13 @@ TEST_F(ShippedData, DefaultEnemyVolleysComeDownAmongThePlayersArchers) {
     EXPECT_GT(fire.anchor.x, 0) << "the enemy shoots from the +x side";
 }
 
-TEST_F(ShippedData, AFullSwipeCanReachTheEnemysFrontRow) {
+TEST_F(ShippedDataTest, AFullSwipeCanReachTheEnemysFrontRow) {
     const TuningValues& t = data().tuning;
     const float range45 = t.aim.shootPower * t.aim.shootPower / 9.81f;
     EXPECT_GT(t.aim.aimPointX + range45, data().spawnPoints.front().x);
 }
 
-TEST_F(ShippedData, SpawnPointsStandOnTheEnemysHalfApart) {
+TEST_F(ShippedDataTest, SpawnPointsStandOnTheEnemysHalfApart) {
     // During setup the enemies wait at their spawn points: all on the enemy's side, no two on one spot.
     ASSERT_EQ(data().spawnPoints.size(), 15u);
     for (std::size_t k = 0; k < data().spawnPoints.size(); ++k) {
@@ -225,7 +225,7 @@ TEST_F(ShippedData, SpawnPointsStandOnTheEnemysHalfApart) {
     }
 }
 
-TEST_F(ShippedData, ShippedOverridesOnlyTouchTheirOwnFields) {
+TEST_F(ShippedDataTest, ShippedOverridesOnlyTouchTheirOwnFields) {
     // Training Ground widens the enemy's aim; the rest stays at game.json's values.
     const TuningValues first = data().tuningFor(0);
     EXPECT_LT(first.enemyFire.shootDegree.min, data().tuning.enemyFire.shootDegree.min);
@@ -240,7 +240,7 @@ TEST_F(ShippedData, ShippedOverridesOnlyTouchTheirOwnFields) {
     EXPECT_FLOAT_EQ(cycle.enemyFire.shootDegree.max, data().tuning.enemyFire.shootDegree.max);
 }
 
-TEST_F(ShippedData, LevelOutsideTheListIsAnError) {
+TEST_F(ShippedDataTest, LevelOutsideTheListIsAnError) {
     EXPECT_THROW(data().level(-1), std::out_of_range);
     EXPECT_THROW(data().level(data().levelCount()), std::out_of_range);
     EXPECT_THROW(data().tuningFor(data().levelCount()), std::out_of_range);
@@ -409,9 +409,9 @@ const Fault FAULTS[] = {
      "spawnPoints: expected at least one spawn point, got an empty list"},
 };
 
-class MalformedData : public ::testing::TestWithParam<Fault> {};
+class MalformedDataTest : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(MalformedData, GivesItsExactOneLineMessage) {
+TEST_P(MalformedDataTest, GivesItsExactOneLineMessage) {
     const Fault& fault = GetParam();
     DataDir dir;
     dir.Write(fault.file, fault.contents());
@@ -420,16 +420,16 @@ TEST_P(MalformedData, GivesItsExactOneLineMessage) {
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameData, MalformedData, ::testing::ValuesIn(FAULTS),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameData, MalformedDataTest, ::testing::ValuesIn(FAULTS),
+                         [](const ::testing::TestParamInfo<Fault>& test) { return std::string(test.param.name); });
 
-TEST(GameDataFiles, MissingFileCannotBeOpened) {
+TEST(GameDataFilesTest, MissingFileCannotBeOpened) {
     DataDir dir;
     fs::remove(dir.path() / "levels.json");
     EXPECT_EQ(LoadError(dir.path()), dir.Shown("levels.json") + ": cannot open file");
 }
 
-TEST(GameDataFiles, FileNameIsShownAsTheFolderWasGiven) {
+TEST(GameDataFilesTest, FileNameIsShownAsTheFolderWasGiven) {
     // The app passes --data as typed; a relative folder stays relative in the message.
     DataDir dir;
     dir.Write("levels.json", LevelsJson(Levels({}))());
@@ -441,7 +441,7 @@ TEST(GameDataFiles, FileNameIsShownAsTheFolderWasGiven) {
                          ": levels: expected at least one level, got an empty list");
 }
 
-TEST(GameDataFiles, MisspeltFieldIsReportedBeforeTheFieldItLeavesMissing) {
+TEST(GameDataFilesTest, MisspeltFieldIsReportedBeforeTheFieldItLeavesMissing) {
     DataDir dir;
     Json game = Shipped("game.json");
     game["tuning"]["aim"].erase("shootPower");
@@ -452,7 +452,7 @@ TEST(GameDataFiles, MisspeltFieldIsReportedBeforeTheFieldItLeavesMissing) {
 
 // --- level tuning overrides ------------------------------------------------------------------------------------
 
-TEST(LevelTuning, OverrideMergesOverGameDefaultsFieldByField) {
+TEST(LevelTuningTest, OverrideMergesOverGameDefaultsFieldByField) {
     DataDir dir;
     Json levels = Levels({Level("Plain"),
                           Json{{"name", "Tuned"},
@@ -485,7 +485,7 @@ TEST(LevelTuning, OverrideMergesOverGameDefaultsFieldByField) {
     EXPECT_TRUE(defaults.playerBobbing.jump);
 }
 
-TEST(LevelTuning, OverriddenCurveReplacesTheWholeCurve) {
+TEST(LevelTuningTest, OverriddenCurveReplacesTheWholeCurve) {
     DataDir dir;
     const Json curve = Json::array({Json{{"time", 0}, {"value", 1}}, Json{{"time", 0.5}, {"value", 0.5}},
                                     Json{{"time", 1}, {"value", 0}, {"inTangent", -2}}});
@@ -500,7 +500,7 @@ TEST(LevelTuning, OverriddenCurveReplacesTheWholeCurve) {
 
 // --- spawn points ----------------------------------------------------------------------------------------------
 
-TEST(LevelSpawns, IndexPositionAndDefaultAllResolveToPositions) {
+TEST(LevelSpawnsTest, IndexPositionAndDefaultAllResolveToPositions) {
     DataDir dir;
     const Json enemies = Json::array({Json{{"rank", "Rank3"}},                                   // spawn point 0
                                       Json{{"rank", "Rank14"}, {"spawn", 2}},                    // spawn point 2

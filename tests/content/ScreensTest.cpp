@@ -11,6 +11,7 @@
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
 #include "content/SharedData.h"
+#include "content/art/GameIcons.h"
 #include "content/level/CameraRigBuilder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/screens/ScreenStyle.h"
@@ -77,6 +78,7 @@ class ScreensTest : public flowtest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        GameIcons::Register();  // as the game session does
         engine::Screen::SetSize(1080, 1920);
         engine::Pointer::Reset();
         engine::Haptics::ResetForTests();
@@ -284,7 +286,8 @@ protected:
         const float side = screens::style::kSafeSide * scale;
         const float bottom = screens::style::kSafeBottom * scale;
         const float top = screens::style::kSafeTop * scale;
-        return {side, bottom, GetParam().width - 2.0f * side, GetParam().height - bottom - top};
+        const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+        return {side, bottom, width - 2.0f * side, height - bottom - top};
     }
 
     static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -372,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, LayoutTest,
                          ::testing::Values(Phone{"Reference1080x1920", 1080, 1920}, Phone{"Small540x960", 540, 960},
                                            Phone{"Tall720x1600", 720, 1600}, Phone{"VeryTall1080x2520", 1080, 2520},
                                            Phone{"Tablet1536x2048", 1536, 2048}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- the level's camera rigs ---
 
@@ -407,8 +410,10 @@ protected:
         const float z[] = {0.0f, -3.5f, 3.5f};
         std::vector<glm::vec3> points;
         for (int k = 0; k < count; ++k)
-            for (float y : {0.0f, 2.0f})
-                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * (k / 3), y, z[k % 3]));
+            for (float y : {0.0f, 2.0f}) {
+                const float row = static_cast<float>(k / 3);
+                points.push_back(data.tuning.placement.playersParent + glm::vec3(-3.5f * row, y, z[k % 3]));
+            }
         return points;
     }
 

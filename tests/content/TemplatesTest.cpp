@@ -543,9 +543,9 @@ struct FieldCase {
 };
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
-class ShippedEnemyLayout : public PlacementBuilderTest, public ::testing::WithParamInterface<FieldCase> {};
+class ShippedEnemyLayoutTest : public PlacementBuilderTest, public ::testing::WithParamInterface<FieldCase> {};
 
-TEST_P(ShippedEnemyLayout, EnemiesStayOnTheirHalfClearOfThePlayersTrampolines) {
+TEST_P(ShippedEnemyLayoutTest, EnemiesStayOnTheirHalfClearOfThePlayersTrampolines) {
     const FieldCase& c = GetParam();
     LoadLevel(c.archers, {c.archers}, c.enemies);
 
@@ -569,11 +569,11 @@ TEST_P(ShippedEnemyLayout, EnemiesStayOnTheirHalfClearOfThePlayersTrampolines) {
     EXPECT_EQ(refs.playerCamera->LookAt(), target) << "the cameras are wired";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ShippedEnemyLayout,
+INSTANTIATE_TEST_SUITE_P(Fields, ShippedEnemyLayoutTest,
                          ::testing::Values(FieldCase{"OneArcherFifteenEnemies", 1, 15},
                                            FieldCase{"SevenArchersFifteenEnemies", 7, 15},
                                            FieldCase{"ThirteenArchersFifteenEnemies", 13, 15},
                                            FieldCase{"FifteenArchersFifteenEnemies", 15, 15}),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FieldCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -18,7 +18,7 @@ void ExpectVec(glm::vec3 actual, glm::vec3 expected, float eps = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, eps);
 }
 
-class Brain : public ::testing::Test {
+class BrainTest : public ::testing::Test {
 protected:
     VirtualCamera& AddVirtualCamera(const char* name, int priority, glm::vec3 position, float fov = 60.0f) {
         GameObject& o = scene.CreateGameObject(name);
@@ -39,7 +39,7 @@ protected:
     CameraBrain& brain = cameraObject.AddComponent<CameraBrain>();
 };
 
-TEST_F(Brain, HighestPriorityIsLiveAndAPriorityChangeSwitchesIt) {
+TEST_F(BrainTest, HighestPriorityIsLiveAndAPriorityChangeSwitchesIt) {
     VirtualCamera& merge = AddVirtualCamera("MergeCamera", 1, {0, 10, -10});
     VirtualCamera& player = AddVirtualCamera("PlayerCamera", 0, {-5, 4, -8});
     Frames(1);
@@ -58,7 +58,7 @@ TEST_F(Brain, HighestPriorityIsLiveAndAPriorityChangeSwitchesIt) {
     EXPECT_EQ(brain.LiveCamera(), &merge) << "an inactive camera is never live";
 }
 
-TEST_F(Brain, AmongEqualPrioritiesTheLastEnabledOrPrioritisedWins) {
+TEST_F(BrainTest, AmongEqualPrioritiesTheLastEnabledOrPrioritisedWins) {
     VirtualCamera& enemy = AddVirtualCamera("EnemyCamera", 0, {8, 4, -8});
     VirtualCamera& arrow = AddVirtualCamera("ArrowCamera", 0, {0, 2, 0});
     Frames(1);
@@ -74,7 +74,7 @@ TEST_F(Brain, AmongEqualPrioritiesTheLastEnabledOrPrioritisedWins) {
     EXPECT_EQ(brain.LiveCamera(), &arrow) << "enabled again last";
 }
 
-TEST_F(Brain, BlendEasesInAndOutAndArrivesAfterTheBlendTime) {
+TEST_F(BrainTest, BlendEasesInAndOutAndArrivesAfterTheBlendTime) {
     VirtualCamera& from = AddVirtualCamera("PlayerCamera", 1, {0, 0, 0}, 60);
     VirtualCamera& to = AddVirtualCamera("EnemyCamera", 0, {10, 0, 0}, 30);
     to.transform().SetEulerAngles({0, 90, 0});
@@ -96,7 +96,7 @@ TEST_F(Brain, BlendEasesInAndOutAndArrivesAfterTheBlendTime) {
     EXPECT_FALSE(brain.IsBlending());
 }
 
-TEST_F(Brain, ChangeInTheMiddleOfABlendStartsFromWhereTheCameraIs) {
+TEST_F(BrainTest, ChangeInTheMiddleOfABlendStartsFromWhereTheCameraIs) {
     VirtualCamera& a = AddVirtualCamera("A", 1, {0, 0, 0});
     VirtualCamera& b = AddVirtualCamera("B", 0, {10, 0, 0});
     VirtualCamera& c = AddVirtualCamera("C", 0, {0, 10, 0});
@@ -116,7 +116,7 @@ TEST_F(Brain, ChangeInTheMiddleOfABlendStartsFromWhereTheCameraIs) {
     EXPECT_EQ(brain.LiveCamera(), &c);
 }
 
-TEST_F(Brain, BlendTimeIsConfigurableAndZeroCuts) {
+TEST_F(BrainTest, BlendTimeIsConfigurableAndZeroCuts) {
     VirtualCamera& a = AddVirtualCamera("A", 1, {0, 0, 0});
     VirtualCamera& b = AddVirtualCamera("B", 0, {10, 0, 0});
     Frames(1);
@@ -132,7 +132,7 @@ TEST_F(Brain, BlendTimeIsConfigurableAndZeroCuts) {
     EXPECT_FALSE(brain.IsBlending());
 }
 
-TEST_F(Brain, FollowKeepsTheCameraAtTheTargetPlusItsOffset) {
+TEST_F(BrainTest, FollowKeepsTheCameraAtTheTargetPlusItsOffset) {
     struct Case {
         const char* space;
         FollowSpace followSpace;
@@ -152,7 +152,7 @@ TEST_F(Brain, FollowKeepsTheCameraAtTheTargetPlusItsOffset) {
         follow.SetFollowSpace(c.followSpace);
         brain.SetDefaultBlend(0.0f);
         for (int frame = 0; frame < 5; ++frame) {
-            arrow.transform().SetPosition({frame * 2.0f, 5.0f - frame, 1.0f});
+            arrow.transform().SetPosition({static_cast<float>(frame) * 2.0f, 5.0f - static_cast<float>(frame), 1.0f});
             Frames(1);
             ExpectVec(cameraPosition(), arrow.transform().position() + c.expectedOffset);
         }
@@ -161,7 +161,7 @@ TEST_F(Brain, FollowKeepsTheCameraAtTheTargetPlusItsOffset) {
     }
 }
 
-TEST_F(Brain, LookAtPointsTheCameraForwardAtTheTarget) {
+TEST_F(BrainTest, LookAtPointsTheCameraForwardAtTheTarget) {
     GameObject& trampoline = scene.CreateGameObject("Trampoline");
     trampoline.transform().SetPosition({-6, 0, 3});
     VirtualCamera& merge = AddVirtualCamera("MergeCamera", 1, {0, 0, 0});
@@ -178,7 +178,7 @@ TEST_F(Brain, LookAtPointsTheCameraForwardAtTheTarget) {
     EXPECT_NEAR(centre.y, 960, 0.5f);
 }
 
-TEST_F(Brain, DestroyedTargetCountsAsNoTarget) {
+TEST_F(BrainTest, DestroyedTargetCountsAsNoTarget) {
     GameObject& arrow = scene.CreateGameObject("Arrow");
     arrow.transform().SetPosition({20, 0, 0});
     VirtualCamera& follow = AddVirtualCamera("ArrowCamera", 1, {0, 2, -4});
@@ -192,7 +192,7 @@ TEST_F(Brain, DestroyedTargetCountsAsNoTarget) {
     ExpectVec(camera.transform().forward(), {0, 0, 1});
 }
 
-TEST_F(Brain, NoiseShakesWithinItsAmplitudeAndStopsExactlyAtZeroGain) {
+TEST_F(BrainTest, NoiseShakesWithinItsAmplitudeAndStopsExactlyAtZeroGain) {
     VirtualCamera& enemy = AddVirtualCamera("EnemyCamera", 1, {8, 4, -8});
     CameraNoise& noise = enemy.AddNoise();
     noise.PositionAmplitude = {0.5f, 0.5f, 0.5f};

@@ -36,7 +36,7 @@ const Pose kPoses[] = {
     {"orthographic, turned and tilted", {5, 20, -5}, {60, -120, 0}, Projection::Orthographic},
 };
 
-class CameraProjection : public ::testing::Test {
+class CameraProjectionTest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::SetSize(1080, 1920); }
     void TearDown() override { Screen::SetSize(1080, 1920); }
@@ -52,7 +52,7 @@ protected:
     Camera& camera = scene.CreateGameObject("Main Camera").AddComponent<Camera>();
 };
 
-TEST_F(CameraProjection, RayThroughScreenCentreIsTheCameraForward) {
+TEST_F(CameraProjectionTest, RayThroughScreenCentreIsTheCameraForward) {
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
         Camera& c = Place(pose);
@@ -62,7 +62,7 @@ TEST_F(CameraProjection, RayThroughScreenCentreIsTheCameraForward) {
     }
 }
 
-TEST_F(CameraProjection, RayThroughAPixelHitsTheWorldPointThatMapsToIt) {
+TEST_F(CameraProjectionTest, RayThroughAPixelHitsTheWorldPointThatMapsToIt) {
     const glm::vec3 inView[] = {{2, 1, 10}, {-3, -4, 25}, {0.5f, 6, 12}};
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
@@ -78,7 +78,7 @@ TEST_F(CameraProjection, RayThroughAPixelHitsTheWorldPointThatMapsToIt) {
     }
 }
 
-TEST_F(CameraProjection, PointRightOfAndAboveTheCameraLandsRightOfAndAboveTheCentre) {
+TEST_F(CameraProjectionTest, PointRightOfAndAboveTheCameraLandsRightOfAndAboveTheCentre) {
     // Left-handed matrices: nothing is mirrored, whichever way the camera faces.
     for (const Pose& pose : kPoses) {
         SCOPED_TRACE(pose.name);
@@ -96,7 +96,7 @@ TEST_F(CameraProjection, PointRightOfAndAboveTheCameraLandsRightOfAndAboveTheCen
     }
 }
 
-TEST_F(CameraProjection, FieldOfViewAndOrthographicSizeSpanTheScreenHeight) {
+TEST_F(CameraProjectionTest, FieldOfViewAndOrthographicSizeSpanTheScreenHeight) {
     // Perspective: at 60 degrees a point at depth d and height d * tan(30) is on the top edge.
     camera.SetFieldOfView(60);
     const float top = 10.0f * std::tan(glm::radians(30.0f));
@@ -108,7 +108,7 @@ TEST_F(CameraProjection, FieldOfViewAndOrthographicSizeSpanTheScreenHeight) {
     EXPECT_NEAR(camera.WorldToScreenPoint({4 * 1080.0f / 1920.0f, 0, 3}).x, 1080, 0.05f);
 }
 
-TEST(MainCamera, IsTheCameraTaggedMainCameraElseTheFirstLiveOne) {
+TEST(MainCameraTest, IsTheCameraTaggedMainCameraElseTheFirstLiveOne) {
     Scene scene;
     EXPECT_EQ(Camera::main(), nullptr);
     GameObject& first = scene.CreateGameObject("WaterCamera");

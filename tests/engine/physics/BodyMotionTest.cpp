@@ -110,7 +110,7 @@ TEST_F(PhysicsBodyMotionTest, CollidersUnderAMovingParentCarryABoxRestingOnThem)
 
         for (int i = 0; i < 30; ++i) local.Step(kFrame);
         for (int i = 0; i < 120; ++i) {  // up 2 m over two seconds
-            lift.transform().SetPosition({0, (i + 1) / 60.0f, 0});
+            lift.transform().SetPosition({0, static_cast<float>(i + 1) / 60.0f, 0});
             local.Step(kFrame);
         }
         for (int i = 0; i < 30; ++i) local.Step(kFrame);

@@ -22,7 +22,7 @@ Mesh MakeTriangle(const char* name, int blendShapes = 0) {
     return m;
 }
 
-class Batching : public ::testing::Test {
+class BatchingTest : public ::testing::Test {
 protected:
     template <class R = MeshRenderer>
     R& Add(const char* name, const Mesh* mesh, Material* material, glm::vec3 position = {0, 0, 0}) {
@@ -55,7 +55,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Batching, RenderersSharingMeshAndMaterialTakeOneCallAndOthersTheirOwn) {
+TEST_F(BatchingTest, RenderersSharingMeshAndMaterialTakeOneCallAndOthersTheirOwn) {
     for (int i = 0; i < 15; ++i) Add("Crate", &crate, &red, {float(i), 0, 0});
     Add("Blue crate", &crate, &blue);
     Add("Barrel", &barrel, &red);
@@ -68,7 +68,7 @@ TEST_F(Batching, RenderersSharingMeshAndMaterialTakeOneCallAndOthersTheirOwn) {
     EXPECT_EQ(list.triangleCount(), 17);
 }
 
-TEST_F(Batching, InstancesOfABatchCarryTheirOwnWorldMatrices) {
+TEST_F(BatchingTest, InstancesOfABatchCarryTheirOwnWorldMatrices) {
     Add("Left", &crate, &red, {-3, 0, 0});
     Add("Right", &crate, &red, {4, 0, 0});
     Build();
@@ -78,7 +78,7 @@ TEST_F(Batching, InstancesOfABatchCarryTheirOwnWorldMatrices) {
     EXPECT_FLOAT_EQ(list.models()[b.firstInstance + 1][3].x, 4.0f);
 }
 
-TEST_F(Batching, ABlendShapedRendererDrawsAloneOnlyWhileAWeightMovesIt) {
+TEST_F(BatchingTest, ABlendShapedRendererDrawsAloneOnlyWhileAWeightMovesIt) {
     Add("Resting", &trampoline, &red);
     SkinnedMeshRenderer& squashed = Add<SkinnedMeshRenderer>("Squashed", &trampoline, &red);
     SkinnedMeshRenderer& other = Add<SkinnedMeshRenderer>("Other squashed", &trampoline, &red);
@@ -95,7 +95,7 @@ TEST_F(Batching, ABlendShapedRendererDrawsAloneOnlyWhileAWeightMovesIt) {
     EXPECT_EQ(InstancesOf(&trampoline, &red), 3);
 }
 
-TEST_F(Batching, TransparentMaterialsComeAfterOpaqueOnesFromFarToNear) {
+TEST_F(BatchingTest, TransparentMaterialsComeAfterOpaqueOnesFromFarToNear) {
     Material glass{"Glass", {1, 1, 1, 0.5f}};
     Add("Near glass", &crate, &glass, {0, 0, 1});
     Add("Far glass", &crate, &glass, {0, 0, 20});
@@ -112,7 +112,7 @@ TEST_F(Batching, TransparentMaterialsComeAfterOpaqueOnesFromFarToNear) {
     }
 }
 
-TEST_F(Batching, WhatCannotBeDrawnIsLeftOutAndAMissingMaterialDrawsWhite) {
+TEST_F(BatchingTest, WhatCannotBeDrawnIsLeftOutAndAMissingMaterialDrawsWhite) {
     Add("Disabled", &crate, &red).SetEnabled(false);
     Add("Inactive", &crate, &red).gameObject().SetActive(false);
     Add("No mesh", nullptr, &red);
@@ -128,7 +128,7 @@ TEST_F(Batching, WhatCannotBeDrawnIsLeftOutAndAMissingMaterialDrawsWhite) {
     EXPECT_EQ(list.batches()[0].key.material, &DrawList::DefaultMaterial());
 }
 
-TEST_F(Batching, AMeshRepairedAfterItWasFirstSeenIsDrawn) {
+TEST_F(BatchingTest, AMeshRepairedAfterItWasFirstSeenIsDrawn) {
     Mesh late;
     late.name = "Filled in later";
     late.positions = {{0, 0, 0}};
@@ -141,7 +141,7 @@ TEST_F(Batching, AMeshRepairedAfterItWasFirstSeenIsDrawn) {
     EXPECT_EQ(list.batches().size(), 1u);
 }
 
-TEST_F(Batching, AModelOnASimulatedBodyIsDrawnAtANewPlaceEveryFrame) {
+TEST_F(BatchingTest, AModelOnASimulatedBodyIsDrawnAtANewPlaceEveryFrame) {
     // An arrow's model hangs below its rigid body; physics steps five frames in six, the drawn model moves in all.
     GameObject& arrow = scene.CreateGameObject("Arrow");
     arrow.AddComponent<BoxCollider>().SetSize({0.1f, 0.1f, 1.0f});

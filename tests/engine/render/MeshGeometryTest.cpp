@@ -28,7 +28,7 @@ void ExpectVec(glm::vec3 actual, glm::vec3 expected, const char* what) {
 
 }  // namespace
 
-TEST(BlendShapes, WeightsOnTheHundredScaleMoveVerticesByTheirShareOfEachShape) {
+TEST(BlendShapesTest, WeightsOnTheHundredScaleMoveVerticesByTheirShareOfEachShape) {
     struct Case {
         const char* name;
         std::vector<float> weights;
@@ -53,7 +53,7 @@ TEST(BlendShapes, WeightsOnTheHundredScaleMoveVerticesByTheirShareOfEachShape) {
     }
 }
 
-TEST(BlendShapes, OnlyANonZeroWeightOfAShapeTheMeshHasCountsAsActive) {
+TEST(BlendShapesTest, OnlyANonZeroWeightOfAShapeTheMeshHasCountsAsActive) {
     const Mesh mesh = Triangle();
     EXPECT_FALSE(HasActiveBlendShapes(mesh, {}));
     EXPECT_FALSE(HasActiveBlendShapes(mesh, {0, 0}));
@@ -61,7 +61,7 @@ TEST(BlendShapes, OnlyANonZeroWeightOfAShapeTheMeshHasCountsAsActive) {
     EXPECT_TRUE(HasActiveBlendShapes(mesh, {0, 6}));
 }
 
-TEST(FlatVertices, EveryTriangleGetsItsOwnCornersWithItsFaceNormal) {
+TEST(FlatVerticesTest, EveryTriangleGetsItsOwnCornersWithItsFaceNormal) {
     // Two triangles sharing an edge, folded: a shared vertex would smooth the crease away.
     Mesh m;
     m.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
@@ -76,7 +76,7 @@ TEST(FlatVertices, EveryTriangleGetsItsOwnCornersWithItsFaceNormal) {
     EXPECT_EQ(out[0].color, glm::vec4(1.0f)) << "no vertex colours means white, so the material shows";
 }
 
-TEST(FlatVertices, AuthoredNormalsAndColoursWinAndASliverStaysLitInsteadOfNaN) {
+TEST(FlatVerticesTest, AuthoredNormalsAndColoursWinAndASliverStaysLitInsteadOfNaN) {
     Mesh m;
     m.positions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};  // no area
     m.indices = {0, 1, 2};
@@ -91,7 +91,7 @@ TEST(FlatVertices, AuthoredNormalsAndColoursWinAndASliverStaysLitInsteadOfNaN) {
     EXPECT_EQ(out[1].color, glm::vec4(0, 1, 0, 1));
 }
 
-TEST(MeshProblems, AFaultyMeshIsNamedInsteadOfReadingPastItsArrays) {
+TEST(MeshProblemsTest, AFaultyMeshIsNamedInsteadOfReadingPastItsArrays) {
     struct Case {
         const char* name;
         void (*spoil)(Mesh&);

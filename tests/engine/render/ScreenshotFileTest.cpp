@@ -26,7 +26,7 @@ RgbaImage Ramp(int width, int height) {
 
 }  // namespace
 
-TEST(Screenshots, FlippingRowsPutsTheBottomRowFirstForOddAndEvenHeights) {
+TEST(ScreenshotsTest, FlippingRowsPutsTheBottomRowFirstForOddAndEvenHeights) {
     for (int height : {1, 2, 3}) {
         RgbaImage image = Ramp(2, height);
         FlipRows(image);
@@ -34,7 +34,7 @@ TEST(Screenshots, FlippingRowsPutsTheBottomRowFirstForOddAndEvenHeights) {
     }
 }
 
-TEST(Screenshots, APngReadsBackPixelForPixel) {
+TEST(ScreenshotsTest, APngReadsBackPixelForPixel) {
     const auto path = std::filesystem::temp_directory_path() / "bowbounce-screenshot-test.png";
     std::string error;
     ASSERT_TRUE(WritePng(path.string(), Ramp(3, 2), error)) << error;
@@ -50,7 +50,7 @@ TEST(Screenshots, APngReadsBackPixelForPixel) {
     std::filesystem::remove(path);
 }
 
-TEST(Screenshots, AnUnwritablePathOrAnEmptyFrameIsAOneLineErrorNamingTheFile) {
+TEST(ScreenshotsTest, AnUnwritablePathOrAnEmptyFrameIsAOneLineErrorNamingTheFile) {
     std::string error;
     EXPECT_FALSE(WritePng("/nonexistent-folder/shot.png", Ramp(2, 2), error));
     EXPECT_EQ(error, "screenshot /nonexistent-folder/shot.png: No such file or directory");
@@ -59,7 +59,7 @@ TEST(Screenshots, AnUnwritablePathOrAnEmptyFrameIsAOneLineErrorNamingTheFile) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/empty.png"));
 }
 
-TEST(SkyColours, ASkyMaterialGivesItsOwnGradientAndFillsInWhatItLacks) {
+TEST(SkyColoursTest, ASkyMaterialGivesItsOwnGradientAndFillsInWhatItLacks) {
     const SkyGradient day = SkyGradient::FromMaterial(nullptr);
     EXPECT_EQ(day.top, SkyGradient::Day().top);
     Material night("Night sky", {0.05f, 0.05f, 0.2f, 1.0f});

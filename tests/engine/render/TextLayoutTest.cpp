@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-class Lettering : public ::testing::Test {
+class LetteringTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -36,7 +36,7 @@ float MinY(const TextBlock& b) {
 
 }  // namespace
 
-TEST(Utf8, EachCharacterIsDecodedWholeAndBrokenBytesBecomeOneReplacement) {
+TEST(Utf8Test, EachCharacterIsDecodedWholeAndBrokenBytesBecomeOneReplacement) {
     struct Case {
         const char* name;
         std::string text;
@@ -58,7 +58,7 @@ TEST(Utf8, EachCharacterIsDecodedWholeAndBrokenBytesBecomeOneReplacement) {
     }
 }
 
-TEST(FontFile, AMissingOrBogusFontIsAOneLineErrorNamingTheFile) {
+TEST(FontFileTest, AMissingOrBogusFontIsAOneLineErrorNamingTheFile) {
     std::string error;
     EXPECT_EQ(Font::Load("/nonexistent/Font.ttf", error), nullptr);
     EXPECT_EQ(error, "font /nonexistent/Font.ttf: cannot open the file");
@@ -70,7 +70,7 @@ TEST(FontFile, AMissingOrBogusFontIsAOneLineErrorNamingTheFile) {
     std::filesystem::remove(bogus);
 }
 
-TEST_F(Lettering, TheAtlasHoldsTheGamesCharactersAndStandsInForTheRest) {
+TEST_F(LetteringTest, TheAtlasHoldsTheGamesCharactersAndStandsInForTheRest) {
     for (char32_t c : {U'A', U'z', U'0', U'9', U'?', U'!', char32_t(0xE9), char32_t(0x2026)})
         EXPECT_TRUE(font->Has(c)) << "U+" << std::hex << static_cast<unsigned>(c);
     EXPECT_FALSE(font->Has(0x1F3AF));
@@ -83,14 +83,14 @@ TEST_F(Lettering, TheAtlasHoldsTheGamesCharactersAndStandsInForTheRest) {
     EXPECT_LT(font->descent(), 0.0f);
 }
 
-TEST_F(Lettering, AnEmptyTextHasNoLinesAndNoGlyphs) {
+TEST_F(LetteringTest, AnEmptyTextHasNoLinesAndNoGlyphs) {
     const TextBlock& b = layout.Layout(*font, "", 1.0f);
     EXPECT_EQ(b.lines, 0);
     EXPECT_TRUE(b.glyphs.empty());
     EXPECT_EQ(b.width, 0.0f);
 }
 
-TEST_F(Lettering, SizesScaleLinearlyAndSpacesTakeRoomWithoutAQuad) {
+TEST_F(LetteringTest, SizesScaleLinearlyAndSpacesTakeRoomWithoutAQuad) {
     const TextBlock small = layout.Layout(*font, "Buy 10", 1.0f);
     const float width = small.width, height = small.height;
     EXPECT_EQ(small.glyphs.size(), 5u) << "the space is advance only";
@@ -101,7 +101,7 @@ TEST_F(Lettering, SizesScaleLinearlyAndSpacesTakeRoomWithoutAQuad) {
     EXPECT_GT(layout.Layout(*font, "Buy 100", 1.0f).width, width);
 }
 
-TEST_F(Lettering, GlyphsHangFromTheBlocksTopLeftCorner) {
+TEST_F(LetteringTest, GlyphsHangFromTheBlocksTopLeftCorner) {
     const TextBlock& b = layout.Layout(*font, "Hg", 1.0f);
     for (const GlyphQuad& g : b.glyphs) {
         EXPECT_LE(g.max.y, 0.5f) << "nothing above the block's top";
@@ -113,7 +113,7 @@ TEST_F(Lettering, GlyphsHangFromTheBlocksTopLeftCorner) {
     EXPECT_LT(b.glyphs[1].min.y, h.min.y) << "the g descends below the baseline";
 }
 
-TEST_F(Lettering, ANewlineStartsALineOneLineAdvanceLower) {
+TEST_F(LetteringTest, ANewlineStartsALineOneLineAdvanceLower) {
     const TextBlock& b = layout.Layout(*font, "Win\nLose", 1.0f);
     EXPECT_EQ(b.lines, 2);
     EXPECT_NEAR(b.height, font->ascent() - font->descent() + b.lineAdvance, 1e-3f);
@@ -121,7 +121,7 @@ TEST_F(Lettering, ANewlineStartsALineOneLineAdvanceLower) {
     EXPECT_NEAR(b.glyphs[3].min.x, b.glyphs[0].min.x, 2.0f) << "each line starts at the left edge";
 }
 
-TEST_F(Lettering, EachLineIsAlignedInsideTheBlocksWidth) {
+TEST_F(LetteringTest, EachLineIsAlignedInsideTheBlocksWidth) {
     struct Case {
         float alignX;
         float shortLineStart;  // as a share of the width difference between the lines
@@ -140,7 +140,7 @@ TEST_F(Lettering, EachLineIsAlignedInsideTheBlocksWidth) {
     }
 }
 
-TEST_F(Lettering, LongLinesWrapAtTheirLastSpaceButASingleLongWordStaysWhole) {
+TEST_F(LetteringTest, LongLinesWrapAtTheirLastSpaceButASingleLongWordStaysWhole) {
     const float oneWord = layout.Layout(*font, "Merge", 1.0f).width;
     const TextBlock& wrapped = layout.Layout(*font, "Merge two archers", 1.0f, oneWord * 1.5f);
     EXPECT_EQ(wrapped.lines, 3);
@@ -152,7 +152,7 @@ TEST_F(Lettering, LongLinesWrapAtTheirLastSpaceButASingleLongWordStaysWhole) {
     EXPECT_GT(unbroken.width, oneWord * 0.5f);
 }
 
-TEST_F(Lettering, UnknownCharactersStillTakeTheirPlace) {
+TEST_F(LetteringTest, UnknownCharactersStillTakeTheirPlace) {
     const float known = layout.Layout(*font, "A?B", 1.0f).width;
     const TextBlock& b = layout.Layout(*font, "A\xF0\x9F\x8E\xAF" "B", 1.0f);
     EXPECT_EQ(b.glyphs.size(), 3u);

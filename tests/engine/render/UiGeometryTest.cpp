@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Font.h"
+#include "engine/render/Icons.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +36,7 @@ Bounds BoundsOf(const std::vector<ShapeVertex>& v, std::size_t begin = 0, std::s
     return b;
 }
 
-class UiLayers : public ::testing::Test {
+class UiLayersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -77,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST(ScreenToClip, PixelsFromTheBottomLeftCornerMapOntoTheWholeClipSquare) {
+TEST(ScreenToClipTest, PixelsFromTheBottomLeftCornerMapOntoTheWholeClipSquare) {
     const glm::mat4 m = ScreenPixelsToClip({540, 960});
     struct Case {
         glm::vec3 pixel;
@@ -92,7 +93,7 @@ TEST(ScreenToClip, PixelsFromTheBottomLeftCornerMapOntoTheWholeClipSquare) {
     }
 }
 
-TEST_F(UiLayers, AnImageIsDrawnExactlyOverItsScreenRectOnAHalfSizeScreen) {
+TEST_F(UiLayersTest, AnImageIsDrawnExactlyOverItsScreenRectOnAHalfSizeScreen) {
     Image& image = ImageAt("Panel", canvas.transform(), {1, 1}, {-40, -60}, {200, 100});
     image.gameObject().GetComponent<RectTransform>()->SetPivot({1, 1});
     std::vector<ShapeVertex>& v = ScreenLayer();
@@ -111,7 +112,7 @@ TEST_F(UiLayers, AnImageIsDrawnExactlyOverItsScreenRectOnAHalfSizeScreen) {
     EXPECT_NEAR(topRight.y, 1.0f - 2.0f * 30.0f / 960.0f, 1e-5f) << "30 px from the top";
 }
 
-TEST_F(UiLayers, ShapesCarryWhatTheShaderCutsThemWith) {
+TEST_F(UiLayersTest, ShapesCarryWhatTheShaderCutsThemWith) {
     Image& rounded = ImageAt("Button", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
     rounded.SetCornerRadius(80.0f);
     Image& bar = ImageAt("Health", canvas.transform(), {0.5f, 0.5f}, {0, 300}, {400, 40});
@@ -128,8 +129,11 @@ TEST_F(UiLayers, ShapesCarryWhatTheShaderCutsThemWith) {
     EXPECT_NEAR(dot.hi.y - dot.lo.y, 50.0f, 1e-3f) << "100 canvas units at half scale";
 }
 
-TEST_F(UiLayers, EveryIconTheScreensAskForIsDrawnAndAnUnknownOneStillShows) {
-    for (const char* name : {"archer", "trampoline", "coin", "gear", "sound", "vibration", "hand", "swipe", "close"}) {
+TEST_F(UiLayersTest, EveryIconTheScreensAskForIsDrawnAndAnUnknownOneStillShows) {
+    // The engine's own icons the screens use, and one a program registers (the game registers its own so).
+    RegisterIcon("flag", {IconBox({-0.3f, 0}, {0.04f, 0.45f}), IconTriangle({-0.26f, 0.45f}, {0.4f, 0.25f},
+                                                                            {-0.26f, 0.05f})});
+    for (const char* name : {"flag", "gear", "sound", "vibration", "hand", "swipe", "close"}) {
         vertices.clear();
         Image& icon = ImageAt(name, canvas.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
         icon.SetIcon(name);
@@ -142,7 +146,7 @@ TEST_F(UiLayers, EveryIconTheScreensAskForIsDrawnAndAnUnknownOneStillShows) {
     EXPECT_EQ(v[0].shape.w, float(ShapeKind::Circle)) << "a misspelt icon is a visible circle, not nothing";
 }
 
-TEST_F(UiLayers, HiddenTransparentAndEmptyElementsAddNothing) {
+TEST_F(UiLayersTest, HiddenTransparentAndEmptyElementsAddNothing) {
     ImageAt("Off", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject().SetActive(false);
     ImageAt("Disabled", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}).SetEnabled(false);
     ImageAt("Invisible", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}, {1, 1, 1, 0});
@@ -154,7 +158,7 @@ TEST_F(UiLayers, HiddenTransparentAndEmptyElementsAddNothing) {
     EXPECT_TRUE(ScreenLayer().empty());
 }
 
-TEST_F(UiLayers, HigherSortOrdersAndLaterSiblingsAreDrawnOnTop) {
+TEST_F(UiLayersTest, HigherSortOrdersAndLaterSiblingsAreDrawnOnTop) {
     Canvas& popup = scene.CreateGameObject("Popup").AddComponent<Canvas>();
     popup.SetSortOrder(5);
     ImageAt("Popup panel", popup.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}, {0, 0, 1, 1});
@@ -171,7 +175,7 @@ TEST_F(UiLayers, HigherSortOrdersAndLaterSiblingsAreDrawnOnTop) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(v[i * 6].color, order[i]) << "quad " << i;
 }
 
-TEST_F(UiLayers, TextSitsInTheCornerOrMiddleItsAlignmentNames) {
+TEST_F(UiLayersTest, TextSitsInTheCornerOrMiddleItsAlignmentNames) {
     RectTransform& r = Element("Label", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 400});
     Text& text = r.gameObject().AddComponent<Text>();
     text.SetText("Level 1");
@@ -198,7 +202,7 @@ TEST_F(UiLayers, TextSitsInTheCornerOrMiddleItsAlignmentNames) {
     }
 }
 
-TEST_F(UiLayers, AWorldCanvasTurnsSquarelyToTheCameraWhateverItsOwnRotation) {
+TEST_F(UiLayersTest, AWorldCanvasTurnsSquarelyToTheCameraWhateverItsOwnRotation) {
     GameObject& cameraObject = scene.CreateGameObject("Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();
     cameraObject.transform().SetPosition({0, 5, -10});
@@ -223,7 +227,7 @@ TEST_F(UiLayers, AWorldCanvasTurnsSquarelyToTheCameraWhateverItsOwnRotation) {
     EXPECT_NEAR(glm::dot(b.hi - b.lo, right), 1.0f, 1e-3f) << "100 canvas units at 0.01 is one metre across";
 }
 
-TEST_F(UiLayers, ALabelFacesAlongItsForwardOrTheCameraAndCentresItsCapitalsOnItsOrigin) {
+TEST_F(UiLayersTest, ALabelFacesAlongItsForwardOrTheCameraAndCentresItsCapitalsOnItsOrigin) {
     GameObject& cameraObject = scene.CreateGameObject("Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();
     cameraObject.transform().SetPosition({0, 0, -10});
@@ -255,7 +259,7 @@ TEST_F(UiLayers, ALabelFacesAlongItsForwardOrTheCameraAndCentresItsCapitalsOnIts
     EXPECT_GT(BoundsOf(vertices).lo.x, -0.05f) << "anchor 0 starts the text at the origin";
 }
 
-TEST_F(UiLayers, TheWorldLayerIsOrderedFarToNearAndSkipsWhatIsBehindTheCamera) {
+TEST_F(UiLayersTest, TheWorldLayerIsOrderedFarToNearAndSkipsWhatIsBehindTheCamera) {
     GameObject& cameraObject = scene.CreateGameObject("Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();
     for (const float z : {5.0f, 20.0f, -3.0f, 10.0f}) {

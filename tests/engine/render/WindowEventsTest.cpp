@@ -58,7 +58,7 @@ SDL_Event Simple(Uint32 type) {
     return e;
 }
 
-class Pump : public ::testing::Test {
+class PumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Pointer::Reset();
@@ -81,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST(Taps, APressAndReleaseBetweenTwoFramesStillGiveADownFrameThenAnUpFrame) {
+TEST(TapsTest, APressAndReleaseBetweenTwoFramesStillGiveADownFrameThenAnUpFrame) {
     PointerTracker tracker;
     tracker.Press({10, 20});
     tracker.Release({12, 22});
@@ -94,7 +94,7 @@ TEST(Taps, APressAndReleaseBetweenTwoFramesStillGiveADownFrameThenAnUpFrame) {
     EXPECT_FALSE(tracker.NextFrame().pressed);
 }
 
-TEST(Taps, ALongStallKeepsTheLastStateAndDropsOldTapsInPairs) {
+TEST(TapsTest, ALongStallKeepsTheLastStateAndDropsOldTapsInPairs) {
     PointerTracker tracker;
     for (int i = 0; i < 20; ++i) {
         tracker.Press({float(i), 0});
@@ -113,7 +113,7 @@ TEST(Taps, ALongStallKeepsTheLastStateAndDropsOldTapsInPairs) {
     EXPECT_EQ(tracker.NextFrame().position, glm::vec2(99, 99));
 }
 
-TEST_F(Pump, MousePositionsArePixelsFromTheBottomLeftAtTheDrawableScale) {
+TEST_F(PumpTest, MousePositionsArePixelsFromTheBottomLeftAtTheDrawableScale) {
     pump.SetViewport({540, 960}, {1080, 1920});  // a high-DPI screen: two pixels per window unit
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0)});
     EXPECT_TRUE(Pointer::down());
@@ -126,7 +126,7 @@ TEST_F(Pump, MousePositionsArePixelsFromTheBottomLeftAtTheDrawableScale) {
     EXPECT_EQ(Pointer::position(), glm::vec2(541, 1919 - 960));
 }
 
-TEST_F(Pump, InAWideWindowPositionsCountFromTheGameColumnBetweenTheBars) {
+TEST_F(PumpTest, InAWideWindowPositionsCountFromTheGameColumnBetweenTheBars) {
     // A 1280 × 960 window showing a 720 × 960 game column from x = 280: mouse and touch both land in it.
     pump.SetViewport({1280, 960}, {1280, 960}, {280, 0});
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 280, 959)});
@@ -137,7 +137,7 @@ TEST_F(Pump, InAWideWindowPositionsCountFromTheGameColumnBetweenTheBars) {
     EXPECT_EQ(Pointer::position(), glm::vec2(360, 480)) << "the middle of the window is the middle of the column";
 }
 
-TEST_F(Pump, OnlyTheLeftButtonIsThePointer) {
+TEST_F(PumpTest, OnlyTheLeftButtonIsThePointer) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)});
     EXPECT_FALSE(Pointer::held());
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT),
@@ -146,7 +146,7 @@ TEST_F(Pump, OnlyTheLeftButtonIsThePointer) {
     EXPECT_TRUE(Pointer::held()) << "releasing another button does not lift the pointer";
 }
 
-TEST_F(Pump, TheFirstFingerDrivesThePointerAndLaterFingersAreIgnored) {
+TEST_F(PumpTest, TheFirstFingerDrivesThePointerAndLaterFingersAreIgnored) {
     Frame({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)});
     EXPECT_TRUE(Pointer::down());
     EXPECT_EQ(Pointer::position(), glm::vec2(135, 240));
@@ -159,7 +159,7 @@ TEST_F(Pump, TheFirstFingerDrivesThePointerAndLaterFingersAreIgnored) {
     EXPECT_EQ(Pointer::position(), glm::vec2(270, 480));
 }
 
-TEST_F(Pump, EventsSdlSynthesisesBetweenMouseAndTouchAreNotSeenTwice) {
+TEST_F(PumpTest, EventsSdlSynthesisesBetweenMouseAndTouchAreNotSeenTwice) {
     Frame({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
            MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
     Frame({MouseButton(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
@@ -172,7 +172,7 @@ TEST_F(Pump, EventsSdlSynthesisesBetweenMouseAndTouchAreNotSeenTwice) {
     EXPECT_TRUE(Pointer::held()) << "the synthetic touch release is not the mouse's";
 }
 
-TEST_F(Pump, MinimisingAndGoingToTheBackgroundPauseOnceAndResumeWhenNeitherHolds) {
+TEST_F(PumpTest, MinimisingAndGoingToTheBackgroundPauseOnceAndResumeWhenNeitherHolds) {
     Frame({WindowEvent(SDL_WINDOWEVENT_MINIMIZED), Simple(SDL_APP_WILLENTERBACKGROUND)});
     EXPECT_TRUE(pump.paused());
     Frame({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
@@ -182,13 +182,13 @@ TEST_F(Pump, MinimisingAndGoingToTheBackgroundPauseOnceAndResumeWhenNeitherHolds
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
 }
 
-TEST_F(Pump, FocusChangesAreReportedOnceEach) {
+TEST_F(PumpTest, FocusChangesAreReportedOnceEach) {
     Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
            WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_EQ(log, (std::vector<std::string>{"focus-lost", "focus"})) << "the window starts focused";
 }
 
-TEST_F(Pump, APressHeldWhileTheAppLosesFocusOrPausesIsReleased) {
+TEST_F(PumpTest, APressHeldWhileTheAppLosesFocusOrPausesIsReleased) {
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
     Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_TRUE(Pointer::up()) << "the release happens elsewhere and would never arrive";
@@ -199,13 +199,13 @@ TEST_F(Pump, APressHeldWhileTheAppLosesFocusOrPausesIsReleased) {
     EXPECT_TRUE(Pointer::down()) << "a new finger drives the pointer after the lost one";
 }
 
-TEST_F(Pump, QuitIsAskedForOnceWhicheverWayItComes) {
+TEST_F(PumpTest, QuitIsAskedForOnceWhicheverWayItComes) {
     Frame({Simple(SDL_QUIT), WindowEvent(SDL_WINDOWEVENT_CLOSE), Simple(SDL_APP_TERMINATING)});
     EXPECT_TRUE(pump.quitRequested());
     EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
 }
 
-TEST_F(Pump, F11AsksForFullscreenOnceAndAResizeIsNoticed) {
+TEST_F(PumpTest, F11AsksForFullscreenOnceAndAResizeIsNoticed) {
     SDL_Event f11{};
     f11.type = SDL_KEYDOWN;
     f11.key.keysym.sym = SDLK_F11;
@@ -219,7 +219,7 @@ TEST_F(Pump, F11AsksForFullscreenOnceAndAResizeIsNoticed) {
     EXPECT_TRUE(pump.TakeResize());
 }
 
-TEST(FrameTime, AStallBecomesOneTenthOfASecondAndTimeNeverStandsStill) {
+TEST(FrameTimeTest, AStallBecomesOneTenthOfASecondAndTimeNeverStandsStill) {
     EXPECT_FLOAT_EQ(FrameClock::Clamp(1.0 / 60.0), 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(FrameClock::Clamp(2.5), 0.1f);
     EXPECT_GT(FrameClock::Clamp(0.0), 0.0f);

@@ -9,12 +9,12 @@ using namespace scenetest;
 
 namespace {
 
-class AppHooks : public ::testing::Test {
+class AppHooksTest : public ::testing::Test {
 protected:
     void TearDown() override { App::ClearAfterNotifyHooks(); }
 };
 
-TEST_F(AppHooks, HooksRunAfterEveryComponentHandler) {
+TEST_F(AppHooksTest, HooksRunAfterEveryComponentHandler) {
     Journal j;
     Scene scene;
     scene.CreateGameObject("a").AddComponent<Recorder>(j, "A");
@@ -34,7 +34,7 @@ TEST_F(AppHooks, HooksRunAfterEveryComponentHandler) {
                               "B.Focus(true)", "hook.FocusGained", "A.Quit", "B.Quit", "hook.Quit"}));
 }
 
-TEST_F(AppHooks, PauseStopsGameTimeUntilResume) {
+TEST_F(AppHooksTest, PauseStopsGameTimeUntilResume) {
     Scene scene;
     scene.Step(kFrame);
     App::Pause(scene, true);
@@ -46,7 +46,7 @@ TEST_F(AppHooks, PauseStopsGameTimeUntilResume) {
     EXPECT_EQ(scene.frameCount(), 2);
 }
 
-TEST_F(AppHooks, RemovedHookNoLongerRuns) {
+TEST_F(AppHooksTest, RemovedHookNoLongerRuns) {
     Scene scene;
     int calls = 0;
     const int id = App::AddAfterNotifyHook([&](AppNotification) { ++calls; });

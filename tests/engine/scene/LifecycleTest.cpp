@@ -1,4 +1,4 @@
-// The object and component lifecycle (Component.h, Scene.h), pinned as ordered journals of callbacks.
+// The object and component lifecycle, pinned as ordered journals of callbacks.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
@@ -9,7 +9,7 @@ using namespace scenetest;
 
 namespace {
 
-TEST(Lifecycle, PlainCreationRunsAwakeEnableThenStartBeforeFirstUpdateThenDisableDestroy) {
+TEST(LifecycleTest, PlainCreationRunsAwakeEnableThenStartBeforeFirstUpdateThenDisableDestroy) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -29,7 +29,7 @@ TEST(Lifecycle, PlainCreationRunsAwakeEnableThenStartBeforeFirstUpdateThenDisabl
     EXPECT_TRUE(j.lines.empty()) << "a destroyed component is never called again";
 }
 
-TEST(Lifecycle, AddComponentOnInactiveObjectDefersAwakeUntilFirstActivation) {
+TEST(LifecycleTest, AddComponentOnInactiveObjectDefersAwakeUntilFirstActivation) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -48,7 +48,7 @@ TEST(Lifecycle, AddComponentOnInactiveObjectDefersAwakeUntilFirstActivation) {
     EXPECT_EQ(j.lines, (Lines{"A.Start", "A.Update", "A.LateUpdate"}));
 }
 
-TEST(Lifecycle, NeverActivatedComponentGetsNoOnDestroy) {
+TEST(LifecycleTest, NeverActivatedComponentGetsNoOnDestroy) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -58,7 +58,7 @@ TEST(Lifecycle, NeverActivatedComponentGetsNoOnDestroy) {
     EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake, as in the engine the game was written for";
 }
 
-TEST(Lifecycle, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnableDepthFirst) {
+TEST(LifecycleTest, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnableDepthFirst) {
     Journal j;
     Scene scene;
     Lines duringBuild;
@@ -89,7 +89,7 @@ TEST(Lifecycle, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnabl
     EXPECT_EQ(j.lines, (Lines{"Off.Awake", "Off.OnEnable"}));
 }
 
-TEST(Lifecycle, InstantiateUnderInactiveParentWakesNothingUntilParentActivates) {
+TEST(LifecycleTest, InstantiateUnderInactiveParentWakesNothingUntilParentActivates) {
     Journal j;
     Scene scene;
     GameObject& holder = scene.CreateGameObject("holder");
@@ -104,7 +104,7 @@ TEST(Lifecycle, InstantiateUnderInactiveParentWakesNothingUntilParentActivates) 
     EXPECT_EQ(j.lines, (Lines{"A.Awake", "A.OnEnable"}));
 }
 
-TEST(Lifecycle, ActivatingAncestorEnablesDescendantsAndDeactivatingDisablesThemDepthFirst) {
+TEST(LifecycleTest, ActivatingAncestorEnablesDescendantsAndDeactivatingDisablesThemDepthFirst) {
     Journal j;
     Scene scene;
     GameObject& top = scene.CreateGameObject("top");
@@ -131,7 +131,7 @@ TEST(Lifecycle, ActivatingAncestorEnablesDescendantsAndDeactivatingDisablesThemD
     EXPECT_EQ(j.lines, (Lines{"Top.Start", "Top.Update", "Top.LateUpdate"}));
 }
 
-TEST(Lifecycle, DisablingComponentCallsOnDisableAndStopsItsUpdates) {
+TEST(LifecycleTest, DisablingComponentCallsOnDisableAndStopsItsUpdates) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -146,7 +146,7 @@ TEST(Lifecycle, DisablingComponentCallsOnDisableAndStopsItsUpdates) {
     EXPECT_TRUE(a.isLive());
 }
 
-TEST(Lifecycle, ComponentsRunInTheOrderTheyBecameLiveNotCreationOrder) {
+TEST(LifecycleTest, ComponentsRunInTheOrderTheyBecameLiveNotCreationOrder) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -174,7 +174,7 @@ private:
 /// Has neither: it costs the frame nothing once the scene has seen it.
 class Idle : public Component {};
 
-TEST(Lifecycle, ComponentsWithoutUpdateDropOutAndTheOthersKeepTheirOrderThroughReEnabling) {
+TEST(LifecycleTest, ComponentsWithoutUpdateDropOutAndTheOthersKeepTheirOrderThroughReEnabling) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -198,7 +198,7 @@ TEST(Lifecycle, ComponentsWithoutUpdateDropOutAndTheOthersKeepTheirOrderThroughR
     EXPECT_EQ(j.lines, two);
 }
 
-TEST(Lifecycle, ComponentAddedInsideAwakeWakesBeforeTheAddersOnEnable) {
+TEST(LifecycleTest, ComponentAddedInsideAwakeWakesBeforeTheAddersOnEnable) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -212,7 +212,7 @@ TEST(Lifecycle, ComponentAddedInsideAwakeWakesBeforeTheAddersOnEnable) {
     EXPECT_EQ(j.lines, (Lines{"A.Awake", "B.Awake", "B.OnEnable", "A.OnEnable"}));
 }
 
-TEST(Lifecycle, ComponentMadeLiveDuringUpdateStartsNextFrameAndSkipsThisFramesUpdates) {
+TEST(LifecycleTest, ComponentMadeLiveDuringUpdateStartsNextFrameAndSkipsThisFramesUpdates) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -233,7 +233,7 @@ TEST(Lifecycle, ComponentMadeLiveDuringUpdateStartsNextFrameAndSkipsThisFramesUp
     EXPECT_EQ(j.lines, (Lines{"N.Start", "A.Update", "N.Update", "A.LateUpdate", "N.LateUpdate"}));
 }
 
-TEST(Lifecycle, ComponentMadeLiveDuringStartStartsInTheSameFrame) {
+TEST(LifecycleTest, ComponentMadeLiveDuringStartStartsInTheSameFrame) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -246,7 +246,7 @@ TEST(Lifecycle, ComponentMadeLiveDuringStartStartsInTheSameFrame) {
                               "B.LateUpdate"}));
 }
 
-TEST(Lifecycle, StartWaitsWhileComponentIsDisabledBeforeItsFirstFrame) {
+TEST(LifecycleTest, StartWaitsWhileComponentIsDisabledBeforeItsFirstFrame) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -260,7 +260,7 @@ TEST(Lifecycle, StartWaitsWhileComponentIsDisabledBeforeItsFirstFrame) {
     EXPECT_EQ(j.lines, (Lines{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
-TEST(Lifecycle, DestroyImmediateOfLaterComponentInsideUpdateSkipsItsUpdate) {
+TEST(LifecycleTest, DestroyImmediateOfLaterComponentInsideUpdateSkipsItsUpdate) {
     Journal j;
     Scene scene;
     GameObject& first = scene.CreateGameObject("first");
@@ -275,7 +275,7 @@ TEST(Lifecycle, DestroyImmediateOfLaterComponentInsideUpdateSkipsItsUpdate) {
     EXPECT_EQ(scene.ObjectCount(), 1);
 }
 
-TEST(Lifecycle, DestroyImmediateOfOwnObjectInsideUpdateIsSafe) {
+TEST(LifecycleTest, DestroyImmediateOfOwnObjectInsideUpdateIsSafe) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -289,7 +289,7 @@ TEST(Lifecycle, DestroyImmediateOfOwnObjectInsideUpdateIsSafe) {
     EXPECT_EQ(j.lines, (Lines{"A.Update", "A.OnDisable", "A.OnDestroy", "B.Update", "B.LateUpdate"}));
 }
 
-TEST(Lifecycle, DeferredDestroyLetsTheObjectFinishItsFrame) {
+TEST(LifecycleTest, DeferredDestroyLetsTheObjectFinishItsFrame) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -302,7 +302,7 @@ TEST(Lifecycle, DeferredDestroyLetsTheObjectFinishItsFrame) {
     EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
-TEST(Lifecycle, DestroyImmediateTakesChildrenAndMarksAllDeadBeforeAnyCallback) {
+TEST(LifecycleTest, DestroyImmediateTakesChildrenAndMarksAllDeadBeforeAnyCallback) {
     Journal j;
     Scene scene;
     GameObject& parent = scene.CreateGameObject("parent");
@@ -320,7 +320,7 @@ TEST(Lifecycle, DestroyImmediateTakesChildrenAndMarksAllDeadBeforeAnyCallback) {
     EXPECT_TRUE(scene.roots().empty());
 }
 
-TEST(Lifecycle, DestroyImmediateOfOneComponentLeavesTheOthers) {
+TEST(LifecycleTest, DestroyImmediateOfOneComponentLeavesTheOthers) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -341,7 +341,7 @@ TEST(Lifecycle, DestroyImmediateOfOneComponentLeavesTheOthers) {
     EXPECT_EQ(j.lines, (Lines{"B.Start", "B.Update", "B.LateUpdate"}));
 }
 
-TEST(Lifecycle, SceneTeardownDisablesAndDestroysEverything) {
+TEST(LifecycleTest, SceneTeardownDisablesAndDestroysEverything) {
     Journal j;
     {
         Scene scene;
@@ -354,7 +354,7 @@ TEST(Lifecycle, SceneTeardownDisablesAndDestroysEverything) {
     EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}));
 }
 
-TEST(Lifecycle, ReparentingUnderInactiveParentDisablesAndBackEnables) {
+TEST(LifecycleTest, ReparentingUnderInactiveParentDisablesAndBackEnables) {
     Journal j;
     Scene scene;
     GameObject& off = scene.CreateGameObject("off");
@@ -368,7 +368,7 @@ TEST(Lifecycle, ReparentingUnderInactiveParentDisablesAndBackEnables) {
     EXPECT_EQ(j.lines, (Lines{"A.OnDisable", "A.OnEnable"}));
 }
 
-TEST(Lifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+TEST(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -381,7 +381,7 @@ TEST(Lifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(scene.LastError(), "boom");
 }
 
-TEST(Lifecycle, ComponentConstructorAlreadySeesItsObject) {
+TEST(LifecycleTest, ComponentConstructorAlreadySeesItsObject) {
     struct Peek : Component {
         std::string seen;
         Peek() { seen = gameObject().name(); }
@@ -392,7 +392,7 @@ TEST(Lifecycle, ComponentConstructorAlreadySeesItsObject) {
 }
 
 
-TEST(Lifecycle, TemplateInstantiatedInsideABuilderWakesWithTheOuterHierarchy) {
+TEST(LifecycleTest, TemplateInstantiatedInsideABuilderWakesWithTheOuterHierarchy) {
     Journal j;
     Scene scene;
     Template inner = [&](Scene& s) -> GameObject& {
@@ -416,7 +416,7 @@ TEST(Lifecycle, TemplateInstantiatedInsideABuilderWakesWithTheOuterHierarchy) {
                               "I.OnEnable"}));
 }
 
-TEST(Lifecycle, InstantiateFromInsideOnEnableRunsTheNewCallbacksAtOnce) {
+TEST(LifecycleTest, InstantiateFromInsideOnEnableRunsTheNewCallbacksAtOnce) {
     Journal j;
     Scene scene;
     Template pooled = [&](Scene& s) -> GameObject& {
@@ -434,7 +434,7 @@ TEST(Lifecycle, InstantiateFromInsideOnEnableRunsTheNewCallbacksAtOnce) {
     EXPECT_EQ(j.lines, (Lines{"Pool.Awake", "Pool.OnEnable", "P.Awake", "P.OnEnable", "P.OnDisable"}));
 }
 
-TEST(Lifecycle, BuilderThatThrowsLeavesNothingBehind) {
+TEST(LifecycleTest, BuilderThatThrowsLeavesNothingBehind) {
     Journal j;
     Scene scene;
     EXPECT_THROW(scene.Instantiate([&](Scene& s) -> GameObject& {

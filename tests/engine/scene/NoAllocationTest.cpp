@@ -50,7 +50,7 @@ struct Sleeper : Component {
     }
 };
 
-TEST(NoAllocation, WarmFramesWithUpdatesRoutinesSystemsAndPoolTogglingAllocateNothing) {
+TEST(NoAllocationTest, WarmFramesWithUpdatesRoutinesSystemsAndPoolTogglingAllocateNothing) {
     const bool debugWas = Log::DebugEnabled();
     Log::SetDebugEnabled(false);
     Scene scene;
@@ -85,7 +85,7 @@ TEST(NoAllocation, WarmFramesWithUpdatesRoutinesSystemsAndPoolTogglingAllocateNo
     EXPECT_GE(sleeper.ticks, 110);
 }
 
-TEST(NoAllocation, CounterSeesAnAllocation) {
+TEST(NoAllocationTest, CounterSeesAnAllocation) {
     std::int64_t n = 0;
     {
         test::AllocationScope scope;

@@ -1,4 +1,4 @@
-// Random (design.md §3 via spec: uniform random numbers): closed float range, half-open int range, seeds.
+// Random: uniform random numbers over a closed float range and a half-open int range, and their seeds.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +10,7 @@ using engine::Random;
 
 namespace {
 
-TEST(Random, FloatRangeStaysInsideTheClosedRange) {
+TEST(RandomTest, FloatRangeStaysInsideTheClosedRange) {
     Random::Seed(1);
     float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < 20000; ++i) {
@@ -24,12 +24,12 @@ TEST(Random, FloatRangeStaysInsideTheClosedRange) {
     EXPECT_GT(hi, 3.9f);
 }
 
-TEST(Random, FloatRangeOfEqualBoundsIsThatValue) {
+TEST(RandomTest, FloatRangeOfEqualBoundsIsThatValue) {
     EXPECT_EQ(Random::Range(3.0f, 3.0f), 3.0f);
     EXPECT_EQ(Random::Range(5.0f, 1.0f), 5.0f);
 }
 
-TEST(Random, IntRangeIsHalfOpenAndReachesEveryValue) {
+TEST(RandomTest, IntRangeIsHalfOpenAndReachesEveryValue) {
     Random::Seed(2);
     std::set<int> seen;
     for (int i = 0; i < 5000; ++i) {
@@ -41,13 +41,13 @@ TEST(Random, IntRangeIsHalfOpenAndReachesEveryValue) {
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
 }
 
-TEST(Random, IntRangeWithMaxNotAboveMinReturnsMin) {
+TEST(RandomTest, IntRangeWithMaxNotAboveMinReturnsMin) {
     EXPECT_EQ(Random::Range(4, 4), 4);
     EXPECT_EQ(Random::Range(7, 2), 7);
     EXPECT_EQ(Random::Range(0, 1), 0);
 }
 
-TEST(Random, IntRangeSurvivesTheWidestSpan) {
+TEST(RandomTest, IntRangeSurvivesTheWidestSpan) {
     Random::Seed(3);
     for (int i = 0; i < 100; ++i) {
         const int v = Random::Range(INT32_MIN, INT32_MAX);
@@ -55,7 +55,7 @@ TEST(Random, IntRangeSurvivesTheWidestSpan) {
     }
 }
 
-TEST(Random, SameSeedGivesTheSameSequence) {
+TEST(RandomTest, SameSeedGivesTheSameSequence) {
     auto draw = [] {
         std::vector<float> out;
         for (int i = 0; i < 50; ++i) {
@@ -74,7 +74,7 @@ TEST(Random, SameSeedGivesTheSameSequence) {
     EXPECT_NE(a, c);
 }
 
-TEST(Random, SeedGivesPinnedValuesOnEveryPlatform) {
+TEST(RandomTest, SeedGivesPinnedValuesOnEveryPlatform) {
     // mt19937 is fully specified and the mapping is our own arithmetic, so these hold everywhere.
     Random::Seed(5489);
     EXPECT_EQ(Random::NextUInt(), 3499211612u);  // the standard's first output for the default seed

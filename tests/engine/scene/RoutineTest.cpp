@@ -1,4 +1,4 @@
-// Timed routines (design.md §3): game-time waits, phase 6, and the ways a routine ends.
+// Timed routines: game-time waits, resumed after Update (the frame steps on Scene), and the ways a routine ends.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,9 +48,9 @@ void PrintTo(const WaitCase& c, std::ostream* os) {
     *os << c.seconds << " s in frames of " << c.dt << " s -> frame " << c.expectedFrame;
 }
 
-class RoutineWait : public ::testing::TestWithParam<WaitCase> {};
+class RoutineWaitTest : public ::testing::TestWithParam<WaitCase> {};
 
-TEST_P(RoutineWait, ResumesOnFirstFrameAtOrAfterWakeTimeDespiteFloatRounding) {
+TEST_P(RoutineWaitTest, ResumesOnFirstFrameAtOrAfterWakeTimeDespiteFloatRounding) {
     const WaitCase c = GetParam();
     Journal j;
     Scene scene;
@@ -66,14 +66,14 @@ TEST_P(RoutineWait, ResumesOnFirstFrameAtOrAfterWakeTimeDespiteFloatRounding) {
     EXPECT_EQ(w.resumes, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, RoutineWait,
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
                          ::testing::Values(WaitCase{2.2f, kFrame, 132}, WaitCase{0.5f, kFrame, 30},
                                            WaitCase{1.0f, kFrame, 60}, WaitCase{7.0f, kFrame, 420},
                                            WaitCase{0.01f, kFrame, 1}, WaitCase{0.0f, kFrame, 1},
                                            // 3 × 0.1f sums to just under 0.3f: the epsilon keeps it on frame 3
                                            WaitCase{0.3f, 0.1f, 3}, WaitCase{0.7f, 0.1f, 7}));
 
-TEST(Routine, WaitStartedDuringUpdateCountsFromThatFrame) {
+TEST(RoutineTest, WaitStartedDuringUpdateCountsFromThatFrame) {
     Journal j;
     Scene scene;
     Waiter& w = scene.CreateGameObject("w").AddComponent<Waiter>(j, "W");
@@ -85,7 +85,7 @@ TEST(Routine, WaitStartedDuringUpdateCountsFromThatFrame) {
     EXPECT_EQ(w.resumedOnFrame, 71);
 }
 
-TEST(Routine, ResumesAfterUpdateAndBeforeLateUpdate) {
+TEST(RoutineTest, ResumesAfterUpdateAndBeforeLateUpdate) {
     Journal j;
     Scene scene;
     Waiter& w = scene.CreateGameObject("w").AddComponent<Waiter>(j, "W");
@@ -104,7 +104,7 @@ TEST(Routine, ResumesAfterUpdateAndBeforeLateUpdate) {
     EXPECT_EQ(j.lines, (Lines{"W.Start", "W.Update", "R.Resume", "W.LateUpdate"}));
 }
 
-TEST(Routine, RunsSynchronouslyUntilFirstSuspension) {
+TEST(RoutineTest, RunsSynchronouslyUntilFirstSuspension) {
     Journal j;
     Scene scene;
     struct Sync : Component {
@@ -126,7 +126,7 @@ TEST(Routine, RunsSynchronouslyUntilFirstSuspension) {
     EXPECT_EQ(s.routineCount(), 0);
 }
 
-TEST(Routine, NextFrameResumesOncePerFrame) {
+TEST(RoutineTest, NextFrameResumesOncePerFrame) {
     Journal j;
     Scene scene;
     Waiter& w = scene.CreateGameObject("w").AddComponent<Waiter>(j, "W");
@@ -139,7 +139,7 @@ TEST(Routine, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(w.resumes, 3);
 }
 
-TEST(Routine, DeactivatingTheObjectEndsItAndDestroysTheFrame) {
+TEST(RoutineTest, DeactivatingTheObjectEndsItAndDestroysTheFrame) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("w");
@@ -155,7 +155,7 @@ TEST(Routine, DeactivatingTheObjectEndsItAndDestroysTheFrame) {
     EXPECT_EQ(w.resumes, 0) << "reactivation does not bring a routine back";
 }
 
-TEST(Routine, DeactivatingAnAncestorEndsDescendantRoutines) {
+TEST(RoutineTest, DeactivatingAnAncestorEndsDescendantRoutines) {
     Journal j;
     Scene scene;
     GameObject& top = scene.CreateGameObject("top");
@@ -170,7 +170,7 @@ TEST(Routine, DeactivatingAnAncestorEndsDescendantRoutines) {
     EXPECT_EQ(w.resumes, 0);
 }
 
-TEST(Routine, DisablingOnlyTheComponentKeepsItRunning) {
+TEST(RoutineTest, DisablingOnlyTheComponentKeepsItRunning) {
     Journal j;
     Scene scene;
     Waiter& w = scene.CreateGameObject("w").AddComponent<Waiter>(j, "W");
@@ -180,7 +180,7 @@ TEST(Routine, DisablingOnlyTheComponentKeepsItRunning) {
     EXPECT_EQ(w.resumes, 1);
 }
 
-TEST(Routine, DestroyingTheObjectEndsItAndItNeverResumes) {
+TEST(RoutineTest, DestroyingTheObjectEndsItAndItNeverResumes) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("w");
@@ -204,7 +204,7 @@ TEST(Routine, DestroyingTheObjectEndsItAndItNeverResumes) {
     EXPECT_EQ(resumes, 0);
 }
 
-TEST(Routine, DeferredDestroyInTheWakeFrameStillEndsIt) {
+TEST(RoutineTest, DeferredDestroyInTheWakeFrameStillEndsIt) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("w");
@@ -216,7 +216,7 @@ TEST(Routine, DeferredDestroyInTheWakeFrameStillEndsIt) {
     EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
-TEST(Routine, StartOnNonLiveComponentDoesNothing) {
+TEST(RoutineTest, StartOnNonLiveComponentDoesNothing) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("w");
@@ -242,7 +242,7 @@ TEST(Routine, StartOnNonLiveComponentDoesNothing) {
     EXPECT_FALSE(b.ran);
 }
 
-TEST(Routine, StopRoutineEndsOnlyThatOne) {
+TEST(RoutineTest, StopRoutineEndsOnlyThatOne) {
     Journal j;
     Scene scene;
     Waiter& w = scene.CreateGameObject("w").AddComponent<Waiter>(j, "W");
@@ -257,7 +257,7 @@ TEST(Routine, StopRoutineEndsOnlyThatOne) {
     w.StopRoutine(first);  // stale handle: no-op
 }
 
-TEST(Routine, StopAllRoutinesEndsEveryOneOfThatComponent) {
+TEST(RoutineTest, StopAllRoutinesEndsEveryOneOfThatComponent) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("w");
@@ -272,7 +272,7 @@ TEST(Routine, StopAllRoutinesEndsEveryOneOfThatComponent) {
     EXPECT_EQ(other.resumes, 1);
 }
 
-TEST(Routine, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextSuspension) {
+TEST(RoutineTest, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextSuspension) {
     Journal j;
     Scene scene;
     struct SelfStopper : Component {
@@ -297,7 +297,7 @@ TEST(Routine, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextSuspension) {
     EXPECT_EQ(s.routineCount(), 0);
 }
 
-TEST(Routine, RoutineThatDestroysItsOwnObjectIsSafe) {
+TEST(RoutineTest, RoutineThatDestroysItsOwnObjectIsSafe) {
     Journal j;
     Scene scene;
     struct SelfDestroyer : Component {
@@ -315,7 +315,7 @@ TEST(Routine, RoutineThatDestroysItsOwnObjectIsSafe) {
     EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
-TEST(Routine, ExceptionEndsTheRoutineAndIsLogged) {
+TEST(RoutineTest, ExceptionEndsTheRoutineAndIsLogged) {
     Journal j;
     Scene scene;
     struct Thrower : Component {
@@ -332,7 +332,7 @@ TEST(Routine, ExceptionEndsTheRoutineAndIsLogged) {
     EXPECT_EQ(t.routineCount(), 0);
 }
 
-TEST(Routine, RoutineStartedFromARoutineDoesNotResumeInTheSamePhase) {
+TEST(RoutineTest, RoutineStartedFromARoutineDoesNotResumeInTheSamePhase) {
     Journal j;
     Scene scene;
     struct Chain : Component {

@@ -14,7 +14,7 @@ struct Base : Component {};
 struct Derived : Base {};
 struct Other : Component {};
 
-TEST(Scene, FindObjectOfTypeReturnsFirstOnActiveObjectInCreationOrder) {
+TEST(SceneTest, FindObjectOfTypeReturnsFirstOnActiveObjectInCreationOrder) {
     Scene scene;
     GameObject& off = scene.CreateGameObject("off");
     off.AddComponent<Derived>();
@@ -35,7 +35,7 @@ TEST(Scene, FindObjectOfTypeReturnsFirstOnActiveObjectInCreationOrder) {
     EXPECT_EQ(scene.Find("off"), nullptr);
 }
 
-TEST(Scene, RefSeesDestructionOfObjectsAndComponents) {
+TEST(SceneTest, RefSeesDestructionOfObjectsAndComponents) {
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
     Other& c = go.AddComponent<Other>();
@@ -54,7 +54,7 @@ TEST(Scene, RefSeesDestructionOfObjectsAndComponents) {
     EXPECT_FALSE(Ref<Other>());
 }
 
-TEST(Scene, RefIsAlreadyDeadInsideOnDisableOfADestruction) {
+TEST(SceneTest, RefIsAlreadyDeadInsideOnDisableOfADestruction) {
     Journal j;
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
@@ -66,7 +66,7 @@ TEST(Scene, RefIsAlreadyDeadInsideOnDisableOfADestruction) {
     EXPECT_TRUE(deadInOnDisable);
 }
 
-TEST(Scene, DeferredDestroyKeepsRefAliveUntilFrameEnd) {
+TEST(SceneTest, DeferredDestroyKeepsRefAliveUntilFrameEnd) {
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
     Ref<GameObject> ref(go);
@@ -76,7 +76,7 @@ TEST(Scene, DeferredDestroyKeepsRefAliveUntilFrameEnd) {
     EXPECT_FALSE(ref);
 }
 
-TEST(Scene, InstanceIdsAreUniqueAndIncreasingAcrossScenes) {
+TEST(SceneTest, InstanceIdsAreUniqueAndIncreasingAcrossScenes) {
     int last = 0;
     for (int round = 0; round < 2; ++round) {
         Scene scene;
@@ -91,7 +91,7 @@ TEST(Scene, InstanceIdsAreUniqueAndIncreasingAcrossScenes) {
     }
 }
 
-TEST(Scene, ObjectCountFollowsCreationAndDestruction) {
+TEST(SceneTest, ObjectCountFollowsCreationAndDestruction) {
     Scene scene;
     GameObject& a = scene.CreateGameObject("a");
     scene.CreateGameObject("b", &a.transform());
@@ -101,7 +101,7 @@ TEST(Scene, ObjectCountFollowsCreationAndDestruction) {
     EXPECT_EQ(scene.ObjectCount(), 1);
 }
 
-TEST(Scene, ManyDestroysAndCreationsKeepLookupsRight) {
+TEST(SceneTest, ManyDestroysAndCreationsKeepLookupsRight) {
     Scene scene;
     std::vector<GameObject*> keep;
     for (int i = 0; i < 500; ++i) {
@@ -117,7 +117,7 @@ TEST(Scene, ManyDestroysAndCreationsKeepLookupsRight) {
     EXPECT_EQ(scene.Find("g495"), keep.back());
 }
 
-TEST(Scene, FramePhasesRunInTheDesignOrder) {
+TEST(SceneTest, FramePhasesRunInTheDesignOrder) {
     Journal j;
     Scene scene;
     scene.AddSystem(FramePhase::Render, [&](float) { j.Add("sys", "Render"); });
@@ -146,7 +146,7 @@ TEST(Scene, FramePhasesRunInTheDesignOrder) {
                               "A.OnDisable", "A.OnDestroy", "end.Destroyed"}));
 }
 
-TEST(Scene, SystemsGetTheFrameDurationAndCanBeRemovedFromInside) {
+TEST(SceneTest, SystemsGetTheFrameDurationAndCanBeRemovedFromInside) {
     Scene scene;
     float seen = 0;
     int calls = 0;
@@ -162,7 +162,7 @@ TEST(Scene, SystemsGetTheFrameDurationAndCanBeRemovedFromInside) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Scene, TimeAdvancesByEachFrameAndStandsStillWhilePaused) {
+TEST(SceneTest, TimeAdvancesByEachFrameAndStandsStillWhilePaused) {
     Journal j;
     Scene scene;
     EXPECT_EQ(Time::frameCount(), 0);
@@ -184,7 +184,7 @@ TEST(Scene, TimeAdvancesByEachFrameAndStandsStillWhilePaused) {
     EXPECT_FLOAT_EQ(Time::time(), 1.25f);
 }
 
-TEST(Scene, ActiveIsTheNewestLiveScene) {
+TEST(SceneTest, ActiveIsTheNewestLiveScene) {
     Scene outer;
     EXPECT_EQ(Scene::Active(), &outer);
     {
@@ -194,7 +194,7 @@ TEST(Scene, ActiveIsTheNewestLiveScene) {
     EXPECT_EQ(Scene::Active(), &outer);
 }
 
-TEST(Scene, NotificationsReachLiveComponentsInLiveOrder) {
+TEST(SceneTest, NotificationsReachLiveComponentsInLiveOrder) {
     Journal j;
     Scene scene;
     GameObject& a = scene.CreateGameObject("a");
@@ -221,7 +221,7 @@ struct Listener : Component {
     void Handle(int v) { got += v; }
 };
 
-TEST(Scene, TeardownLeavesNoBusSubscriptionBehind) {
+TEST(SceneTest, TeardownLeavesNoBusSubscriptionBehind) {
     {
         Scene scene;
         scene.CreateGameObject("a").AddComponent<Listener>();
@@ -233,7 +233,7 @@ TEST(Scene, TeardownLeavesNoBusSubscriptionBehind) {
     EXPECT_EQ(Listener::OnPing.ListenerCount(), 0);
 }
 
-TEST(Scene, GetComponentInChildrenSearchesSelfFirstThenDepthFirst) {
+TEST(SceneTest, GetComponentInChildrenSearchesSelfFirstThenDepthFirst) {
     Scene scene;
     GameObject& root = scene.CreateGameObject("root");
     GameObject& a = scene.CreateGameObject("a", &root.transform());
@@ -254,7 +254,7 @@ TEST(Scene, GetComponentInChildrenSearchesSelfFirstThenDepthFirst) {
     EXPECT_EQ(all, (std::vector<Other*>{&own, &deep, &shallow}));
 }
 
-TEST(Scene, TagAndLayerDefaults) {
+TEST(SceneTest, TagAndLayerDefaults) {
     Scene scene;
     GameObject& go = scene.CreateGameObject("go");
     EXPECT_EQ(go.tag(), "Untagged");
@@ -267,7 +267,7 @@ TEST(Scene, TagAndLayerDefaults) {
 }
 
 
-TEST(Scene, GetComponentInParentSearchesSelfThenAncestors) {
+TEST(SceneTest, GetComponentInParentSearchesSelfThenAncestors) {
     Scene scene;
     GameObject& root = scene.CreateGameObject("root");
     GameObject& mid = scene.CreateGameObject("mid", &root.transform());
@@ -279,7 +279,7 @@ TEST(Scene, GetComponentInParentSearchesSelfThenAncestors) {
     EXPECT_EQ(leaf.GetComponentInParent<Derived>(), nullptr);
 }
 
-TEST(Scene, ComponentThatDestroysItselfInAwakeLeavesAValidButDeadReference) {
+TEST(SceneTest, ComponentThatDestroysItselfInAwakeLeavesAValidButDeadReference) {
     struct Quitter : Component {
         void Awake() override { scene().DestroyImmediate(gameObject()); }
     };

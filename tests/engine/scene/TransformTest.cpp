@@ -1,4 +1,4 @@
-// Transforms and angles (design.md §3): left-handed, Euler z-x-y, eulerAngles in [0, 360), parenting.
+// Transforms and angles: left-handed, Euler z-x-y, eulerAngles in [0, 360), parenting.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +27,7 @@ float AngleDiff(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-TEST(TransformAngles, Yaw90TurnsForwardToPlusX) {
+TEST(TransformAnglesTest, Yaw90TurnsForwardToPlusX) {
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
     t.SetEulerAngles({0, 90, 0});
@@ -36,14 +36,14 @@ TEST(TransformAngles, Yaw90TurnsForwardToPlusX) {
     ExpectVec(t.up(), {0, 1, 0});
 }
 
-TEST(TransformAngles, PositiveXTiltsForwardDown) {
+TEST(TransformAnglesTest, PositiveXTiltsForwardDown) {
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
     t.SetEulerAngles({30, 0, 0});
     ExpectVec(t.forward(), {0, -0.5f, std::sqrt(3.0f) / 2});
 }
 
-TEST(TransformAngles, AppliesZThenXThenY) {
+TEST(TransformAnglesTest, AppliesZThenXThenY) {
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
     const glm::vec3 e{20, 50, 70};
@@ -57,9 +57,9 @@ TEST(TransformAngles, AppliesZThenXThenY) {
     ExpectVec(t.forward(), {std::sqrt(3.0f) / 2, 0.5f, 0});
 }
 
-class RaisedBow : public ::testing::TestWithParam<float> {};
+class RaisedBowTest : public ::testing::TestWithParam<float> {};
 
-TEST_P(RaisedBow, ReadsThreeSixtyMinusPhi) {
+TEST_P(RaisedBowTest, ReadsThreeSixtyMinusPhi) {
     const float phi = GetParam();
     Scene scene;
     Transform& t = scene.CreateGameObject("bow").transform();
@@ -71,11 +71,11 @@ TEST_P(RaisedBow, ReadsThreeSixtyMinusPhi) {
     EXPECT_NEAR(t.eulerAngles().z, 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, RaisedBow, ::testing::Values(1.0f, 10.0f, 30.0f, 45.0f, 80.0f));
+INSTANTIATE_TEST_SUITE_P(Angles, RaisedBowTest, ::testing::Values(1.0f, 10.0f, 30.0f, 45.0f, 80.0f));
 
-class EulerRoundTrip : public ::testing::TestWithParam<glm::vec3> {};
+class EulerRoundTripTest : public ::testing::TestWithParam<glm::vec3> {};
 
-TEST_P(EulerRoundTrip, ReadsBackTheSameAnglesWrappedIntoZeroTo360) {
+TEST_P(EulerRoundTripTest, ReadsBackTheSameAnglesWrappedIntoZeroTo360) {
     const glm::vec3 e = GetParam();
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
@@ -90,12 +90,12 @@ TEST_P(EulerRoundTrip, ReadsBackTheSameAnglesWrappedIntoZeroTo360) {
     ExpectSameRotation(EulerToQuat(back), t.localRotation());
 }
 
-INSTANTIATE_TEST_SUITE_P(Triples, EulerRoundTrip,
+INSTANTIATE_TEST_SUITE_P(Triples, EulerRoundTripTest,
                          ::testing::Values(glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(-10, -20, -30),
                                            glm::vec3(45, 135, 270), glm::vec3(-89, 359, 1), glm::vec3(80, -170, 179),
                                            glm::vec3(0, 90, 0), glm::vec3(0, 270, 0), glm::vec3(0, 0, 180)));
 
-TEST(TransformAngles, GimbalLockStillGivesAnEquivalentRotation) {
+TEST(TransformAnglesTest, GimbalLockStillGivesAnEquivalentRotation) {
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
     t.SetLocalEulerAngles({90, 30, 40});
@@ -104,7 +104,7 @@ TEST(TransformAngles, GimbalLockStillGivesAnEquivalentRotation) {
     ExpectSameRotation(EulerToQuat(back), t.localRotation(), 1e-3f);
 }
 
-TEST(TransformAngles, LookAtFacesThePointWithUpKept) {
+TEST(TransformAnglesTest, LookAtFacesThePointWithUpKept) {
     Scene scene;
     Transform& t = scene.CreateGameObject("t").transform();
     t.SetPosition({1, 2, 3});
@@ -120,7 +120,7 @@ TEST(TransformAngles, LookAtFacesThePointWithUpKept) {
     ExpectVec(t.forward(), {0, 1, 0});
 }
 
-TEST(TransformHierarchy, WorldPoseComposesParentRotationScaleAndPosition) {
+TEST(TransformHierarchyTest, WorldPoseComposesParentRotationScaleAndPosition) {
     Scene scene;
     Transform& parent = scene.CreateGameObject("p").transform();
     Transform& child = scene.CreateGameObject("c", &parent).transform();
@@ -141,7 +141,7 @@ TEST(TransformHierarchy, WorldPoseComposesParentRotationScaleAndPosition) {
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(m[c][r], c == r ? 1.0f : 0.0f, kEps);
 }
 
-TEST(TransformHierarchy, MovingParentAfterReadingChildUpdatesTheCachedChildPose) {
+TEST(TransformHierarchyTest, MovingParentAfterReadingChildUpdatesTheCachedChildPose) {
     Scene scene;
     Transform& a = scene.CreateGameObject("a").transform();
     Transform& b = scene.CreateGameObject("b", &a).transform();
@@ -155,7 +155,7 @@ TEST(TransformHierarchy, MovingParentAfterReadingChildUpdatesTheCachedChildPose)
     ExpectVec(c.position(), {6, 1, 2});
 }
 
-TEST(TransformHierarchy, SetParentKeepsWorldPoseWhenWorldPositionStays) {
+TEST(TransformHierarchyTest, SetParentKeepsWorldPoseWhenWorldPositionStays) {
     Scene scene;
     Transform& parent = scene.CreateGameObject("p").transform();
     parent.SetPosition({5, 0, 0});
@@ -175,7 +175,7 @@ TEST(TransformHierarchy, SetParentKeepsWorldPoseWhenWorldPositionStays) {
     ExpectVec(t.localScale(), {1, 1, 1});
 }
 
-TEST(TransformHierarchy, SetParentKeepsLocalPoseWithoutWorldPositionStays) {
+TEST(TransformHierarchyTest, SetParentKeepsLocalPoseWithoutWorldPositionStays) {
     Scene scene;
     Transform& parent = scene.CreateGameObject("p").transform();
     parent.SetPosition({5, 0, 0});
@@ -187,7 +187,7 @@ TEST(TransformHierarchy, SetParentKeepsLocalPoseWithoutWorldPositionStays) {
     ExpectVec(t.position(), {6, 0, 0});
 }
 
-TEST(TransformHierarchy, InstantiateUnderParentKeepsTemplateWorldPoseOrLocalPose) {
+TEST(TransformHierarchyTest, InstantiateUnderParentKeepsTemplateWorldPoseOrLocalPose) {
     Scene scene;
     Transform& parent = scene.CreateGameObject("p").transform();
     parent.SetPosition({0, 10, 0});
@@ -204,7 +204,7 @@ TEST(TransformHierarchy, InstantiateUnderParentKeepsTemplateWorldPoseOrLocalPose
     EXPECT_EQ(placed.transform().parent(), &parent);
 }
 
-TEST(TransformHierarchy, ChildrenKeepOrderAndSiblingIndexMovesThem) {
+TEST(TransformHierarchyTest, ChildrenKeepOrderAndSiblingIndexMovesThem) {
     Scene scene;
     Transform& p = scene.CreateGameObject("p").transform();
     Transform& a = scene.CreateGameObject("a", &p).transform();
@@ -228,7 +228,7 @@ TEST(TransformHierarchy, ChildrenKeepOrderAndSiblingIndexMovesThem) {
     EXPECT_EQ(&deep.root(), &p);
 }
 
-TEST(TransformHierarchy, SetParentRefusesToMakeACycle) {
+TEST(TransformHierarchyTest, SetParentRefusesToMakeACycle) {
     Scene scene;
     Transform& a = scene.CreateGameObject("a").transform();
     Transform& b = scene.CreateGameObject("b", &a).transform();
@@ -239,7 +239,7 @@ TEST(TransformHierarchy, SetParentRefusesToMakeACycle) {
     EXPECT_EQ(a.parent(), nullptr);
 }
 
-TEST(TransformHierarchy, DestroyedChildLeavesItsParentsList) {
+TEST(TransformHierarchyTest, DestroyedChildLeavesItsParentsList) {
     Scene scene;
     Transform& p = scene.CreateGameObject("p").transform();
     GameObject& c = scene.CreateGameObject("c", &p);

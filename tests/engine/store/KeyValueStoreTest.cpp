@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/store/CapturedLog.h"
@@ -18,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
+using engine::StoreFormat;
 
 namespace {
 
@@ -204,16 +206,39 @@ TEST_P(ForeignDatabaseTest, IsMovedAsideAndLeftIntact) {
     EXPECT_EQ(KeyValueStore(file_).GetInt("Coin", 0), 2);
 }
 
+// "Our" below is the engine's own format, which the tests open: application_id "KVS1" (1263948593), table key_values.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForeignDatabaseTest,
     ::testing::Values(
         ForeignCase{"OtherTables", "CREATE TABLE players(id INTEGER, name TEXT); INSERT INTO players VALUES(1,'a')"},
         ForeignCase{"OurTableNameWithoutOurHeader",
-                    "CREATE TABLE bowbounce_store (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"},
+                    "CREATE TABLE key_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"},
         ForeignCase{"OurHeaderWithAnotherSchema",
-                    "PRAGMA application_id=1111642929; CREATE TABLE bowbounce_store (k TEXT, v REAL)"},
-        ForeignCase{"OurHeaderWithoutTheTable", "PRAGMA application_id=1111642929; CREATE TABLE other(x)"}),
+                    "PRAGMA application_id=1263948593; CREATE TABLE key_values (k TEXT, v REAL)"},
+        ForeignCase{"OurHeaderWithoutTheTable", "PRAGMA application_id=1263948593; CREATE TABLE other(x)"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(KeyValueStoreTest, AProgramsOwnFormatKeepsItsFileApartFromOtherFormats) {
+    const StoreFormat mine{0x54535431, "my_keys"};  // "TST1"
+    {
+        KeyValueStore store(file_, mine);
+        store.SetInt("Coin", 5);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(KeyValueStore(file_, mine).GetInt("Coin", 0), 5) << "reopened in its own format";
+    for (const StoreFormat& other : {StoreFormat{}, StoreFormat{0x54535431, "key_values"}}) {
+        SCOPED_TRACE(other.table);
+        {
+            CapturedLog log;
+            KeyValueStore store(file_, other);
+            EXPECT_EQ(store.GetInt("Coin", 0), 0) << "another format's file read as this one's";
+        }
+        ASSERT_TRUE(fs::exists(dir_ / "save.db.corrupt"));
+        fs::rename(dir_ / "save.db.corrupt", file_);  // back, for the next format
+    }
+    for (const char* table : {"", "1st", "keys; DROP TABLE x", "my-keys"})
+        EXPECT_THROW(KeyValueStore(file_, StoreFormat{1, table}), std::invalid_argument) << table;
+}
 
 TEST_F(KeyValueStoreTest, ASecondBadFileDoesNotOverwriteTheFirstSetAsideCopy) {
     const std::string first = "first bad save";
@@ -501,7 +526,7 @@ TEST_P(OddValueTest, IsReadAsItsDefaultOrClampedWithAWarningNamingTheKeyAndTheNe
         store.SetInt("ArcherLevel", 3);
         ASSERT_TRUE(store.Save());
     }
-    const std::string edit = std::string("UPDATE bowbounce_store SET value = ") + c.sql + " WHERE key = 'Coin'";
+    const std::string edit = std::string("UPDATE key_values SET value = ") + c.sql + " WHERE key = 'Coin'";
     MakeDatabase(file_, edit.c_str());
 
     {
@@ -528,6 +553,6 @@ INSTANTIATE_TEST_SUITE_P(Values, OddValueTest,
                                            OddValue{"Blob", "x'00ff'", std::nullopt},
                                            OddValue{"BeyondThirtyTwoBits", "5000000000", INT_MAX},
                                            OddValue{"BelowThirtyTwoBits", "-5000000000", INT_MIN}),
-                         [](const ::testing::TestParamInfo<OddValue>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OddValue>& test) { return test.param.name; });
 
 }  // namespace

@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"UnsortedKeys_NotSorted", {{1, 1, 1, 1}, {0, 0, 1, 1}}, 0.25f, 0.25f},
         CurveCase{"SingleKey_NotConstant", {{0.5f, 7, 0, 0}}, 0.0f, 7.0f},
         CurveCase{"NoKeys_NotZero", {}, 0.5f, 0.0f}),
-    [](const testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CurveCase>& test) { return std::string(test.param.name); });
 
-TEST(AnimationCurveBuilders, LinearAndEaseInOut_WrongTangents) {
+TEST(AnimationCurveBuildersTest, LinearAndEaseInOut_WrongTangents) {
     const AnimationCurve line = AnimationCurve::Linear(0, 10, 2, 20);
     EXPECT_NEAR(line.Evaluate(0.5f), 12.5f, 1e-5f);
     EXPECT_NEAR(line.Evaluate(1.5f), 17.5f, 1e-5f);
@@ -62,7 +62,7 @@ TEST(AnimationCurveBuilders, LinearAndEaseInOut_WrongTangents) {
     EXPECT_FLOAT_EQ(s.endTime(), 1.0f);
 }
 
-TEST(AnimationCurveKeys, AddKey_OrderBroken) {
+TEST(AnimationCurveKeysTest, AddKey_OrderBroken) {
     AnimationCurve c;
     EXPECT_EQ(c.AddKey({1, 1, 0, 0}), 0);
     EXPECT_EQ(c.AddKey({0, 0, 0, 0}), 0);

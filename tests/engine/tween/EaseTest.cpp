@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{"OutCirc_WrongShape", Ease::OutCirc, 0.5f, 0.8660254f},
                     EaseCase{"BeforeStart_NotClamped", Ease::OutQuad, -0.5f, 0.0f},
                     EaseCase{"AfterEnd_NotClamped", Ease::InQuad, 1.5f, 1.0f}),
-    [](const testing::TestParamInfo<EaseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EaseCase>& test) { return std::string(test.param.name); });
 
 // A tween lands exactly on its end value only if every ease gives exactly 1 at the end (and 0 at the start).
-TEST(EaseEnds, EveryEase_EndsNotExact) {
+TEST(EaseEndsTest, EveryEase_EndsNotExact) {
     for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
         const auto ease = static_cast<Ease>(i);
         SCOPED_TRACE(std::string(engine::EaseName(ease)));
@@ -59,7 +59,7 @@ TEST(EaseEnds, EveryEase_EndsNotExact) {
 }
 
 // Level data names eases; each name must lead back to its ease.
-TEST(EaseNames, EveryName_RoundTripBroken) {
+TEST(EaseNamesTest, EveryName_RoundTripBroken) {
     for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
         const auto ease = static_cast<Ease>(i);
         const auto parsed = engine::EaseFromName(engine::EaseName(ease));

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"NotStartedBeforeFirstFrame_StartedEarly", true, Ease::Linear, 0, 0.0f},
                     MoveCase{"End_NotReachedAtFrame60", true, Ease::Linear, 60, 1.0f},
                     MoveCase{"PastEnd_Overshoots", true, Ease::Linear, 90, 1.0f}),
-    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MoveCase>& test) { return std::string(test.param.name); });
 
 TEST_F(TweenTest, FinishedMove_EndValueNotExactOrStillActive) {
     transform.SetLocalPosition({0.1f, 0.2f, 0.3f});
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RotateCase{"Beyond360ThreeQuarters_DoesNotPass360", RotateMode::FastBeyond360, 45, 270},
                     RotateCase{"Beyond360End_NotBackHome", RotateMode::FastBeyond360, 60, 0},
                     RotateCase{"FastHalf_TurnedTheLongWay", RotateMode::Fast, 30, 0}),
-    [](const testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RotateCase>& test) { return std::string(test.param.name); });
 
 TEST_F(TweenTest, FastRotate_LongWayRound) {
     transform.SetLocalEulerAngles({0, 350, 0});
@@ -640,7 +640,7 @@ TEST_F(TweenTest, StaleHandle_ReachesTheSlotsNextTween) {
     EXPECT_EQ(empty.Duration(), 0.0f);
 }
 
-TEST(TweenManagerLife, HandleOutlivesScene_Crashes) {
+TEST(TweenManagerLifeTest, HandleOutlivesScene_Crashes) {
     Tween t;
     {
         engine::Scene scene;
@@ -653,7 +653,7 @@ TEST(TweenManagerLife, HandleOutlivesScene_Crashes) {
     t.Kill(true);
 }
 
-TEST(TweenManagerLife, NewScene_GetsOldManager) {
+TEST(TweenManagerLifeTest, NewScene_GetsOldManager) {
     int before = 0;
     {
         engine::Scene scene;

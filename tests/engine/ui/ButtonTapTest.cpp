@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ButtonTaps : public ::testing::Test {
+class ButtonTapsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(1080, 1920);
@@ -58,7 +58,7 @@ protected:
     Canvas& canvas = AddCanvas("Canvas", 0);
 };
 
-TEST_F(ButtonTaps, PressAndReleaseOverAButtonCallsItsHandlerExactlyOnce) {
+TEST_F(ButtonTapsTest, PressAndReleaseOverAButtonCallsItsHandlerExactlyOnce) {
     int taps = 0;
     AddButton("StartButton", canvas.transform(), {540, 300}, taps);
 
@@ -76,7 +76,7 @@ TEST_F(ButtonTaps, PressAndReleaseOverAButtonCallsItsHandlerExactlyOnce) {
     EXPECT_EQ(taps, 2);
 }
 
-TEST_F(ButtonTaps, PressOnOneButtonAndReleaseOnAnotherCallsNeither) {
+TEST_F(ButtonTapsTest, PressOnOneButtonAndReleaseOnAnotherCallsNeither) {
     int left = 0, right = 0;
     AddButton("BuyArcherButton", canvas.transform(), {300, 300}, left);
     AddButton("BuyTrampolineButton", canvas.transform(), {780, 300}, right);
@@ -93,7 +93,7 @@ TEST_F(ButtonTaps, PressOnOneButtonAndReleaseOnAnotherCallsNeither) {
     EXPECT_EQ(right, 0);
 }
 
-TEST_F(ButtonTaps, HiddenOrDisabledButtonCannotBeTapped) {
+TEST_F(ButtonTapsTest, HiddenOrDisabledButtonCannotBeTapped) {
     struct Case {
         const char* how;
         void (*hide)(Button& button, GameObject& panel);
@@ -116,7 +116,7 @@ TEST_F(ButtonTaps, HiddenOrDisabledButtonCannotBeTapped) {
     }
 }
 
-TEST_F(ButtonTaps, ButtonHiddenBetweenPressAndReleaseIsNotTapped) {
+TEST_F(ButtonTapsTest, ButtonHiddenBetweenPressAndReleaseIsNotTapped) {
     int taps = 0;
     Button& button = AddButton("StartButton", canvas.transform(), {540, 300}, taps);
     Frame(true, {540, 300});
@@ -127,7 +127,7 @@ TEST_F(ButtonTaps, ButtonHiddenBetweenPressAndReleaseIsNotTapped) {
     EXPECT_EQ(taps, 0);
 }
 
-TEST_F(ButtonTaps, TopmostOfOverlappingButtonsTakesTheTap) {
+TEST_F(ButtonTapsTest, TopmostOfOverlappingButtonsTakesTheTap) {
     int a = 0, b = 0;
 
     {
@@ -163,7 +163,7 @@ TEST_F(ButtonTaps, TopmostOfOverlappingButtonsTakesTheTap) {
     }
 }
 
-TEST_F(ButtonTaps, ImageAboveAButtonBlocksItButALabelAboveDoesNot) {
+TEST_F(ButtonTapsTest, ImageAboveAButtonBlocksItButALabelAboveDoesNot) {
     int taps = 0;
     AddButton("SettingsButton", canvas.transform(), {540, 960}, taps);
     GameObject& labelObject = scene.CreateGameObject("CoinTextMesh", &canvas.transform());
@@ -187,7 +187,7 @@ TEST_F(ButtonTaps, ImageAboveAButtonBlocksItButALabelAboveDoesNot) {
     EXPECT_EQ(taps, 2);
 }
 
-TEST_F(ButtonTaps, HandlerThatHidesItsOwnPanelRunsOnce) {
+TEST_F(ButtonTapsTest, HandlerThatHidesItsOwnPanelRunsOnce) {
     // The start button hides the main menu it sits on, inside its own handler.
     GameObject& menu = scene.CreateGameObject("MainMenuPanel", &canvas.transform());
     int taps = 0;

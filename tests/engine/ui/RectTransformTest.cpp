@@ -25,7 +25,7 @@ struct Layout {
     glm::vec2 anchorMin, anchorMax, pivot, position, size;
 };
 
-class RectLayout : public ::testing::Test {
+class RectLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::SetSize(1080, 1920); }
     void TearDown() override { Screen::SetSize(1080, 1920); }
@@ -49,7 +49,7 @@ struct LayoutCase {
     Rect onReferenceScreen;  // 1080 x 1920; a 540 x 960 screen shows the same rectangle at half size
 };
 
-TEST_F(RectLayout, AnchorsAndPivotPlaceTheRectOnReferenceAndHalfSizeScreens) {
+TEST_F(RectLayoutTest, AnchorsAndPivotPlaceTheRectOnReferenceAndHalfSizeScreens) {
     const LayoutCase cases[] = {
         {"centred", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}}, {440, 910, 200, 100}},
         {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-40, -60}, {200, 100}}, {840, 1760, 200, 100}},
@@ -69,7 +69,7 @@ TEST_F(RectLayout, AnchorsAndPivotPlaceTheRectOnReferenceAndHalfSizeScreens) {
     }
 }
 
-TEST_F(RectLayout, NestedRectsAreLaidOutInTheirParentThroughPlainGroups) {
+TEST_F(RectLayoutTest, NestedRectsAreLaidOutInTheirParentThroughPlainGroups) {
     // A 600 x 400 panel in the top-left corner, a plain group object inside it, and a button pinned to the
     // panel's right edge, 20 units in.
     RectTransform& panel = AddRect("Panel", canvas.transform(), {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {600, 400}});
@@ -82,7 +82,7 @@ TEST_F(RectLayout, NestedRectsAreLaidOutInTheirParentThroughPlainGroups) {
     ExpectRect(button.ScreenRect(), {260, 825, 50, 30});
 }
 
-TEST_F(RectLayout, TallerScreenKeepsTopAnchoredRectAtTheTopEdge) {
+TEST_F(RectLayoutTest, TallerScreenKeepsTopAnchoredRectAtTheTopEdge) {
     // 1080 x 2400: matching halfway between width (1) and height (1.25) scales by sqrt(1.25).
     Screen::SetSize(1080, 2400);
     const float scale = std::sqrt(1.25f);
@@ -91,7 +91,7 @@ TEST_F(RectLayout, TallerScreenKeepsTopAnchoredRectAtTheTopEdge) {
     ExpectRect(label.ScreenRect(), {540 - 200 * scale, 2400 - 160 * scale, 400 * scale, 100 * scale});
 }
 
-TEST_F(RectLayout, WorldPositionOfAScreenElementIsItsScreenPixel) {
+TEST_F(RectLayoutTest, WorldPositionOfAScreenElementIsItsScreenPixel) {
     // Flying coins tween world positions towards a label's world position: both must be screen pixels.
     Screen::SetSize(540, 960);
     RectTransform& counter = AddRect("CoinTextMesh", canvas.transform(), {{1, 1}, {1, 1}, {.5f, .5f}, {-100, -50}, {120, 60}});
@@ -108,7 +108,7 @@ TEST_F(RectLayout, WorldPositionOfAScreenElementIsItsScreenPixel) {
     EXPECT_NEAR(counter.anchoredPosition().y, -50 - 20, kEps);
 }
 
-TEST_F(RectLayout, WorldCanvasElementIsProjectedThroughItsCamera) {
+TEST_F(RectLayoutTest, WorldCanvasElementIsProjectedThroughItsCamera) {
     // 200 x 100 canvas units at 0.01 world units each, 10 m in front of an orthographic camera that shows
     // 10 m of height on 1920 pixels: 2 m x 1 m, centred, is 384 x 192 pixels.
     GameObject& camObject = scene.CreateGameObject("Camera");

@@ -21,7 +21,7 @@ void ExpectColor(glm::vec4 actual, glm::vec4 expected) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << "channel " << i;
 }
 
-TEST(UiTweens, EachTweenReachesItsEndAndTouchesOnlyItsOwnProperty) {
+TEST(UiTweensTest, EachTweenReachesItsEndAndTouchesOnlyItsOwnProperty) {
     Scene scene;
     GameObject& o = scene.CreateGameObject("Icon");
     Image& image = o.AddComponent<Image>();
@@ -51,7 +51,7 @@ TEST(UiTweens, EachTweenReachesItsEndAndTouchesOnlyItsOwnProperty) {
     EXPECT_NEAR(image.fillAmount(), 0.2f, 1e-4f);
 }
 
-TEST(UiTweens, TweenOfADestroyedImageEndsWithoutTouchingIt) {
+TEST(UiTweensTest, TweenOfADestroyedImageEndsWithoutTouchingIt) {
     Scene scene;
     GameObject& o = scene.CreateGameObject("Coin");
     Image& image = o.AddComponent<Image>();
