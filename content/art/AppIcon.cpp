@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/art/GameIcons.h"
 #include "engine/render/Icons.h"
 
 namespace AppIcon {
@@ -75,6 +76,7 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 std::vector<std::uint8_t> Draw(int size) {
     size = std::clamp(size, 16, 1024);
+    GameIcons::Register();
     const std::vector<IconPart>* archer = engine::FindIcon("archer");
     const std::vector<IconPart> none;
     const std::vector<IconPart>& parts = archer ? *archer : none;

@@ -1,5 +1,6 @@
 #include "content/art/GameIcons.h"
 
+#include <mutex>
 #include <vector>
 
 #include "engine/render/Icons.h"
@@ -36,9 +37,14 @@ std::vector<IconPart> Coin() {
 }  // namespace
 
 void Register() {
-    engine::RegisterIcon("archer", Archer());
-    engine::RegisterIcon("trampoline", Trampoline());
-    engine::RegisterIcon("coin", Coin());
+    // Once per process, whoever asks first: the window's icon is drawn on a start-up thread while the session
+    // registers them for the screens.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::RegisterIcon("archer", Archer());
+        engine::RegisterIcon("trampoline", Trampoline());
+        engine::RegisterIcon("coin", Coin());
+    });
 }
 
 }  // namespace GameIcons

@@ -4,7 +4,8 @@
 /// "coin". The screens, the shop and the flying coins name them.
 namespace GameIcons {
 
-/// Registers the game's icons with the renderer's icon library; calling it again changes nothing.
+/// Registers the game's icons with the renderer's icon library, once per process (safe from any thread);
+/// calling it again changes nothing.
 void Register();
 
 }  // namespace GameIcons

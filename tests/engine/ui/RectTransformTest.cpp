@@ -132,7 +132,7 @@ TEST_F(RectLayoutTest, WorldCanvasElementIsProjectedThroughItsCamera) {
 
 }  // namespace
 
-TEST_F(RectLayout, TheUISystemLaysOutAgainAfterEveryKindOfChangeAndOnlyThen) {
+TEST_F(RectLayoutTest, TheUISystemLaysOutAgainAfterEveryKindOfChangeAndOnlyThen) {
     // The UISystem lays out only when something changed; each kind of change must still reach the layout.
     scene.CreateGameObject("UI").AddComponent<UISystem>();
     RectTransform& panel = AddRect("Panel", canvas.transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400}});
