@@ -18,7 +18,7 @@
 
 namespace engine {
 
-/// Where a system plugs into the frame (design.md §3, "Frame order").
+/// Where a system plugs into the frame; the phases run in this order (see Scene::Step below).
 enum class FramePhase { Input, Physics, Animation, Tweens, Camera, Render };
 
 /// Identifies a registered system for RemoveSystem.

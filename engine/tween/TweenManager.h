@@ -16,8 +16,8 @@ class Scene;
 class Transform;
 struct TweenSlot;
 
-/// The tweens of one scene: creates them, advances them in the frame's Tweens phase (phase 7 of design.md §3,
-/// after timed routines, before LateUpdate) by the frame's game time, and runs their callbacks there.
+/// The tweens of one scene: creates them, advances them in the frame's Tweens phase (after timed routines resume,
+/// before LateUpdate: see Scene::Step) by the frame's game time, and runs their callbacks there.
 ///
 /// Every tween starts playing at once: its first update is the next Tweens phase (a tween made during that phase
 /// waits for the next frame). Start values are read at that first update, after the delay. A tween keeps running

@@ -1,4 +1,5 @@
-// The object and component lifecycle of design.md §3, pinned as ordered journals of callbacks.
+// The object and component lifecycle (Awake, OnEnable, Start, updates, OnDisable, OnDestroy), pinned as ordered
+// journals of callbacks.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
@@ -55,7 +56,7 @@ TEST(Lifecycle, NeverActivatedComponentGetsNoOnDestroy) {
     go.SetActive(false);
     go.AddComponent<Recorder>(j, "A");
     scene.DestroyImmediate(go);
-    EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake, as in the engine the game was written for";
+    EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake: a component that never woke has nothing to clean up";
 }
 
 TEST(Lifecycle, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnableDepthFirst) {

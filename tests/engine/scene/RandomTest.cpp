@@ -1,4 +1,4 @@
-// Random (design.md §3 via spec: uniform random numbers): closed float range, half-open int range, seeds.
+// Random (uniform random numbers): closed float range, half-open int range, seeds.
 #include <gtest/gtest.h>
 
 #include <set>

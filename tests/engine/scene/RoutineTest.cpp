@@ -1,4 +1,4 @@
-// Timed routines (design.md §3): game-time waits, phase 6, and the ways a routine ends.
+// Timed routines: game-time waits, resuming after Update in the frame, and the ways a routine ends.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -281,7 +281,7 @@ TEST(Routine, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextSuspension) {
             co_await NextFrame();
             ++steps;
             gameObject().SetActive(false);
-            ++steps;  // runs on until the next suspension, as in the engine the game targets
+            ++steps;  // deactivating only stops the routine at its next suspension: the rest of this step still runs
             co_await NextFrame();
             ++steps;
         }

@@ -1,4 +1,4 @@
-// Transforms and angles (design.md §3): left-handed, Euler z-x-y, eulerAngles in [0, 360), parenting.
+// Transforms and angles: left-handed axes, Euler angles applied z, x, y, eulerAngles in [0, 360), parenting.
 #include <gtest/gtest.h>
 
 #include <cmath>
