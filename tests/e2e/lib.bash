@@ -10,6 +10,15 @@ fail() {
     exit 1
 }
 
+# The exit status ctest counts as skipped (the SKIP_RETURN_CODE of every scenario test), never as passed.
+SKIPPED=77
+
+# skip REASON: ends a test that cannot run on this machine (no offscreen GL, no audio driver) as skipped.
+skip() {
+    echo "skipped: $*"
+    exit "$SKIPPED"
+}
+
 # run_script NAME [OPTIONS...] < script : runs the headless game with the script on stdin, in its own save folder.
 # Output in $WORK/NAME.out, errors in $WORK/NAME.err, status in $STATUS.
 run_script() {

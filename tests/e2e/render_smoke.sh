@@ -16,9 +16,8 @@ render() {
 }
 
 render 540x960
-if [ "$STATUS" -eq 77 ]; then
-    echo "skipped: $(grep -m1 '^no window' "$WORK/540x960.out" || echo 'no offscreen OpenGL 3.3 context')"
-    exit 0
+if [ "$STATUS" -eq 77 ]; then  # the tool's own "cannot run here"
+    skip "$(grep -m1 '^no window' "$WORK/540x960.out" || echo 'no offscreen OpenGL 3.3 context')"
 fi
 for size in 540x960 1080x1920; do
     [ "$size" = 540x960 ] || render "$size"

@@ -10,8 +10,7 @@ set +e
 STATUS=$?
 set -e
 if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/setup.err"; then
-    echo "skipped: $(cat "$WORK/setup.err")"
-    exit 0
+    skip "$(cat "$WORK/setup.err")"
 fi
 expect_status 0 "setup screenshot" setup
 "$CHECK" "$WORK/setup.png" || fail "the setup screenshot is blank or uniform"
