@@ -10,15 +10,15 @@ play() {  # play NAME [OPTIONS...]: a merge and two seconds of setup, the mixed 
     local name="$1"
     shift
     set +e
-    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" "$BIN" --save-dir "$WORK/save-$name" "$@" \
+    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" windowed "$BIN" --save-dir "$WORK/save-$name" "$@" \
         --script - >"$WORK/$name.out" 2>"$WORK/$name.err"
     STATUS=$?
     set -e
 }
 
 play on
-if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/on.err"; then
-    skip "$(grep -E 'no display|OpenGL' "$WORK/on.err")"
+if [ "$STATUS" -ne 0 ] && grep -q -E "$NO_WINDOW" "$WORK/on.err"; then
+    skip "$(grep -E "$NO_WINDOW" "$WORK/on.err")"
 fi
 expect_status 0 "playing with sound" on
 if [ ! -s "$WORK/on.raw" ]; then

@@ -10,7 +10,7 @@ TOOL="$(dirname "$BIN")/render_smoke"
 # render SIZE : renders at a screen size; output in $WORK/SIZE.out, the picture in $WORK/SIZE.png.
 render() {
     set +e
-    SDL_VIDEODRIVER=offscreen "$TOOL" "$WORK/$1.png" "$1" >"$WORK/$1.out" 2>"$WORK/$1.err"
+    SDL_VIDEODRIVER=offscreen windowed "$TOOL" "$WORK/$1.png" "$1" >"$WORK/$1.out" 2>"$WORK/$1.err"
     STATUS=$?
     set -e
 }
