@@ -10,8 +10,8 @@ play() {  # play NAME [OPTIONS...]: a merge and two seconds of setup, the mixed 
     local name="$1"
     shift
     set +e
-    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" windowed "$BIN" --save-dir "$WORK/save-$name" "$@" \
-        --script - >"$WORK/$name.out" 2>"$WORK/$name.err"
+    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" windowed "$BIN" --save-dir "$WORK/save-$name" \
+        "$@" --script - >"$WORK/$name.out" 2>"$WORK/$name.err"
     STATUS=$?
     set -e
 }

@@ -30,7 +30,7 @@ skip() {
 GL_ENV=()
 SANITIZER_RUNTIME=$(ldd "$BIN" 2>/dev/null | awk '/libasan/ { print $3 }')
 if [ -n "$SANITIZER_RUNTIME" ]; then
-    for dir in ${LIBGL_DRIVERS_PATH:+${LIBGL_DRIVERS_PATH//:/ }} "/usr/lib/$(uname -m)-linux-gnu/dri" /usr/lib64/dri /usr/lib/dri; do
+    for dir in ${LIBGL_DRIVERS_PATH:+${LIBGL_DRIVERS_PATH//:/ }} "/usr/lib/$(uname -m)-linux-gnu/dri" /usr/lib/dri; do
         if [ -e "$dir/swrast_dri.so" ]; then
             GL_ENV=(LIBGL_ALWAYS_SOFTWARE=1 "LD_PRELOAD=$SANITIZER_RUNTIME $dir/swrast_dri.so")
             break
