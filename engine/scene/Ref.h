@@ -8,7 +8,7 @@ namespace engine {
 
 /// A weak handle to a Tracked object (a GameObject, a Component): `get()` is nullptr once the object is destroyed,
 /// even while its memory is still around. Copying shares the object's life token; it never allocates.
-/// Like the engine the game was written for, a destroyed object compares equal to null.
+/// A destroyed object compares equal to null, so `if (target)` alone tells game code the object is still there.
 template <class T>
 class Ref {
 public:

@@ -7,7 +7,7 @@ class Scene;
 /// Game time, advanced by `Scene::Step` at the start of every frame. Reads are valid anywhere on the main thread.
 ///
 /// The clock is kept in double precision (the sum of every frame's duration) so that long runs and timed routines
-/// do not drift; `time()` hands it out as a float like the engine the game was written for.
+/// do not drift; `time()` hands it out as a float, the type of every timer, delay and duration in the game.
 class Time {
 public:
     /// Duration of the current frame in game seconds (1/60 headless). 0 before the first frame.

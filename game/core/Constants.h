@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 
-/// Named values the Parts share.
+/// Named values several systems of the game share: the level's store key and the settings switch tints.
 struct Constants {
     Constants() = delete;
 

@@ -5,8 +5,8 @@
 
 #include "engine/scene/EventTrace.h"
 
-// The small sets of states the Parts share. Values count from 0 in the order given; the save data and the level
-// data store some of them as numbers, so never reorder them.
+// The small sets of states the game's systems share. Values count from 0 in the order given; the save data and the
+// level data store some of them as numbers, so never reorder them.
 
 /// Whose turn it is; None after the level end.
 enum class TurnType { None, Player, Enemy };

@@ -10,21 +10,19 @@ play() {  # play NAME [OPTIONS...]: a merge and two seconds of setup, the mixed 
     local name="$1"
     shift
     set +e
-    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" "$BIN" --save-dir "$WORK/save-$name" "$@" \
-        --script - >"$WORK/$name.out" 2>"$WORK/$name.err"
+    printf 'drag 1 0\nwait 2\n' | SDL_DISKAUDIOFILE="$WORK/$name.raw" windowed "$BIN" --save-dir "$WORK/save-$name" \
+        "$@" --script - >"$WORK/$name.out" 2>"$WORK/$name.err"
     STATUS=$?
     set -e
 }
 
 play on
-if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/on.err"; then
-    echo "skipped: $(grep -E 'no display|OpenGL' "$WORK/on.err")"
-    exit 0
+if [ "$STATUS" -ne 0 ] && grep -q -E "$NO_WINDOW" "$WORK/on.err"; then
+    skip "$(grep -E "$NO_WINDOW" "$WORK/on.err")"
 fi
 expect_status 0 "playing with sound" on
 if [ ! -s "$WORK/on.raw" ]; then
-    echo "skipped: no audio was written ($(grep -i audio "$WORK/on.err" | head -n 1))"
-    exit 0
+    skip "no audio was written ($(grep -i audio "$WORK/on.err" | head -n 1))"
 fi
 rms_on=$("$LEVEL" "$WORK/on.raw" | sed -E 's/.* rms ([0-9.]+) .*/\1/')
 awk "BEGIN { exit !($rms_on > 0.01) }" || fail "the mixed output is too quiet: rms $rms_on"

@@ -10,15 +10,14 @@ TOOL="$(dirname "$BIN")/render_smoke"
 # render SIZE : renders at a screen size; output in $WORK/SIZE.out, the picture in $WORK/SIZE.png.
 render() {
     set +e
-    SDL_VIDEODRIVER=offscreen "$TOOL" "$WORK/$1.png" "$1" >"$WORK/$1.out" 2>"$WORK/$1.err"
+    SDL_VIDEODRIVER=offscreen windowed "$TOOL" "$WORK/$1.png" "$1" >"$WORK/$1.out" 2>"$WORK/$1.err"
     STATUS=$?
     set -e
 }
 
 render 540x960
-if [ "$STATUS" -eq 77 ]; then
-    echo "skipped: $(grep -m1 '^no window' "$WORK/540x960.out" || echo 'no offscreen OpenGL 3.3 context')"
-    exit 0
+if [ "$STATUS" -eq 77 ]; then  # the tool's own "cannot run here"
+    skip "$(grep -m1 '^no window' "$WORK/540x960.out" || echo 'no offscreen OpenGL 3.3 context')"
 fi
 for size in 540x960 1080x1920; do
     [ "$size" = 540x960 ] || render "$size"

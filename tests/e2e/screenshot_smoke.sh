@@ -6,12 +6,11 @@ CHECK="$(dirname "$BIN")/png_check"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 set +e
-"$BIN" --save-dir "$WORK/save" --screenshot "$WORK/setup.png" --frames 60 2>"$WORK/setup.err"
+windowed "$BIN" --save-dir "$WORK/save" --screenshot "$WORK/setup.png" --frames 60 2>"$WORK/setup.err"
 STATUS=$?
 set -e
-if [ "$STATUS" -ne 0 ] && grep -q -E "no display|OpenGL" "$WORK/setup.err"; then
-    echo "skipped: $(cat "$WORK/setup.err")"
-    exit 0
+if [ "$STATUS" -ne 0 ] && grep -q -E "$NO_WINDOW" "$WORK/setup.err"; then
+    skip "$(cat "$WORK/setup.err")"
 fi
 expect_status 0 "setup screenshot" setup
 "$CHECK" "$WORK/setup.png" || fail "the setup screenshot is blank or uniform"
@@ -19,7 +18,7 @@ expect_status 0 "setup screenshot" setup
 
 # A battle frame: the camera introduction over, a volley in the air.
 printf 'tap StartButton\nwait 8.5\nswipe 150 150\nwait 0.8\nscreenshot %s\n' "$WORK/battle.png" |
-    "$BIN" --save-dir "$WORK/save-battle" --store Tutorial=1 --script - 2>"$WORK/battle.err" ||
+    windowed "$BIN" --save-dir "$WORK/save-battle" --store Tutorial=1 --script - 2>"$WORK/battle.err" ||
     fail "battle screenshot: $(cat "$WORK/battle.err")"
 "$CHECK" "$WORK/battle.png" || fail "the battle screenshot is blank or uniform"
 echo "battle screenshot ok"

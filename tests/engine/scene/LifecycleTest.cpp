@@ -55,7 +55,7 @@ TEST(LifecycleTest, NeverActivatedComponentGetsNoOnDestroy) {
     go.SetActive(false);
     go.AddComponent<Recorder>(j, "A");
     scene.DestroyImmediate(go);
-    EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake, as in the engine the game was written for";
+    EXPECT_TRUE(j.lines.empty()) << "OnDestroy pairs with Awake: a component that never woke has nothing to clean up";
 }
 
 TEST(LifecycleTest, InstantiateHoldsCallbacksDuringBuildThenInterleavesAwakeAndEnableDepthFirst) {

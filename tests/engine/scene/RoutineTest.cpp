@@ -281,7 +281,7 @@ TEST(RoutineTest, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextSuspension) {
             co_await NextFrame();
             ++steps;
             gameObject().SetActive(false);
-            ++steps;  // runs on until the next suspension, as in the engine the game targets
+            ++steps;  // deactivating only stops the routine at its next suspension: the rest of this step still runs
             co_await NextFrame();
             ++steps;
         }

@@ -64,7 +64,7 @@ TEST(AnimationNamesTest, TriggersAreTheHashesOfTheirNames_CatchesASwappedOrMisty
     EXPECT_NE(AnimationNames::Idle, AnimationNames::TakeDamage);
 }
 
-TEST(ConstantsTest, HaveTheirSpecifiedValues_CatchesAWrongKeyOrTint) {
+TEST(ConstantsTest, HoldTheLevelKeyAndTheSwitchTints_CatchesAWrongKeyOrTint) {
     EXPECT_STREQ(Constants::CURRENT_LEVEL, "CurrentLevel");
     EXPECT_EQ(Constants::MidGray, glm::vec4(0.6415094f, 0.6415094f, 0.6415094f, 1.0f));
     EXPECT_EQ(Constants::Yellow, glm::vec4(1.0f, 0.8078431f, 0.2941177f, 1.0f));

@@ -74,10 +74,12 @@ protected:
         return parked;
     }
 
+    // The counts come first: the scene destroys its objects (and their probes write the counts) when it goes.
+    Counts counts;
+    Counts otherCounts;  // for a second pool's objects, which live in the same scene
     engine::Scene scene;
     engine::GameObject& holder = scene.CreateGameObject("Pooling");
     engine::GameObject& level = scene.CreateGameObject("Level");
-    Counts counts;
     Pool pool;
 };
 
@@ -262,7 +264,6 @@ TEST_F(PoolTest, ReturningAForeignObjectFailsAndLeavesItAsItWas_CatchesAPoolThat
 }
 
 TEST_F(PoolTest, ObjectTakenFromOnePoolCannotBeReturnedToAnother_CatchesALookupByNameInsteadOfId) {
-    Counts otherCounts;
     Pool other = MakePool("Archer", &otherCounts);  // same template name, other pool
     pool.Setup(&holder.transform());
     other.Setup(&holder.transform());
