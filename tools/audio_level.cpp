@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         count += static_cast<long>(n);
     }
     std::fclose(f);
-    const double rms = count ? std::sqrt(sumSquares / count) / 32768.0 : 0.0;
+    const double rms = count ? std::sqrt(sumSquares / static_cast<double>(count)) / 32768.0 : 0.0;
     std::printf("samples %ld rms %.5f peak %.5f\n", count, rms, peak / 32768.0);
     return 0;
 }

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         sumSq += luma * luma;
     }
     stbi_image_free(pixels);
-    const double mean = sum / count;
-    const double spread = std::sqrt(std::max(0.0, sumSq / count - mean * mean));
+    const double mean = sum / static_cast<double>(count);
+    const double spread = std::sqrt(std::max(0.0, sumSq / static_cast<double>(count) - mean * mean));
     std::printf("%s: %dx%d, %zu colours, brightness %.1f ± %.1f\n", argv[1], w, h, colours.size(), mean, spread);
     if (static_cast<int>(colours.size()) < minColours || spread < 8.0) {
         std::fprintf(stderr, "png_check: %s looks blank or uniform\n", argv[1]);

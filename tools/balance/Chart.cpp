@@ -39,7 +39,7 @@ public:
         const float length = std::hypot(x1 - x0, y1 - y0);
         const int steps = std::max(1, static_cast<int>(length * 2));
         for (int i = 0; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / steps;
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
             const float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
             const int r = static_cast<int>(std::ceil(width));
             for (int dy = -r; dy <= r; ++dy)
@@ -62,10 +62,11 @@ public:
             const float gy0 = y - g.boxMax.y * scale, gy1 = y - g.boxMin.y * scale;  // image rows grow down
             for (int py = static_cast<int>(gy0); py <= static_cast<int>(gy1); ++py)
                 for (int px = static_cast<int>(gx0); px <= static_cast<int>(gx1); ++px) {
-                    const float u = g.uvMin.x + (px + 0.5f - gx0) / (gx1 - gx0) * (g.uvMax.x - g.uvMin.x);
-                    const float v = g.uvMin.y + (py + 0.5f - gy0) / (gy1 - gy0) * (g.uvMax.y - g.uvMin.y);
-                    const int ax = std::clamp(static_cast<int>(u * font.atlasWidth()), 0, font.atlasWidth() - 1);
-                    const int ay = std::clamp(static_cast<int>(v * font.atlasHeight()), 0, font.atlasHeight() - 1);
+                    const float u = g.uvMin.x + (static_cast<float>(px) + 0.5f - gx0) / (gx1 - gx0) * (g.uvMax.x - g.uvMin.x);
+                    const float v = g.uvMin.y + (static_cast<float>(py) + 0.5f - gy0) / (gy1 - gy0) * (g.uvMax.y - g.uvMin.y);
+                    const int ax = std::clamp(static_cast<int>(u * static_cast<float>(font.atlasWidth())), 0, font.atlasWidth() - 1);
+                    const int ay = std::clamp(static_cast<int>(v * static_cast<float>(font.atlasHeight())), 0,
+                                             font.atlasHeight() - 1);
                     const float d = font.atlas()[static_cast<std::size_t>(ay * font.atlasWidth() + ax)];
                     Blend(px, py, c, std::clamp((d - 112.0f) / 32.0f, 0.0f, 1.0f));
                 }
@@ -116,7 +117,7 @@ bool WriteChart(const std::string& path, const std::vector<Summary>& groups, int
 
     for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
         if (groups[i].attempts == 0 || groups[i + 1].attempts == 0) continue;  // levels no seed reached
-        const double x0 = (i + 0.5) * levelsPerGroup, x1 = (i + 1.5) * levelsPerGroup;
+        const double at = static_cast<double>(i), x0 = (at + 0.5) * levelsPerGroup, x1 = (at + 1.5) * levelsPerGroup;
         canvas.Line(X(x0), YRate(groups[i].winRate), X(x1), YRate(groups[i + 1].winRate), kBlue);
         canvas.Line(X(x0), YSeconds(groups[i].medianSeconds), X(x1), YSeconds(groups[i + 1].medianSeconds), kOrange);
     }

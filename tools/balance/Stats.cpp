@@ -61,10 +61,11 @@ Summary SummariseIf(const std::string& name, const std::vector<Attempt>& all,
     s.volleysPerWin = Quantile(volleys, 0.5);
     s.actingShare = total > 0 ? acting / total : 0;
     s.medianRoundSeconds = Quantile(rounds, 0.5);
-    s.playerHitRate = shot > 0 ? static_cast<double>(hit) / shot : 0;
-    s.enemyHitRate = enemyShot > 0 ? static_cast<double>(enemyHit) / enemyShot : 0;
+    s.playerHitRate = shot > 0 ? static_cast<double>(hit) / static_cast<double>(shot) : 0;
+    s.enemyHitRate = enemyShot > 0 ? static_cast<double>(enemyHit) / static_cast<double>(enemyShot) : 0;
     s.medianCoins = Quantile(coins, 0.5);
-    s.purchasesPerLevel = perLevel.empty() ? 0 : static_cast<double>(purchases) / perLevel.size();
+    s.purchasesPerLevel =
+        perLevel.empty() ? 0 : static_cast<double>(purchases) / static_cast<double>(perLevel.size());
     return s;
 }
 
