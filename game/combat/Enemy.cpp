@@ -21,8 +21,8 @@
 #include "game/setup/EnemyRank.h"
 
 void Enemy::OnEnable() {
-    BusSystem::OnNewLevelStart.Add(this, &Enemy::LevelStart);
-    BusSystem::OnLevelDone.Add(this, &Enemy::LevelDone);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Enemy::LevelStart);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &Enemy::LevelDone);
     // The maximum is read only here: it holds for the whole battle.
     const std::size_t rank = enemyRank ? static_cast<std::size_t>(enemyRank->EnemyRankType) : 0;
     const IntVariable* health = rank < rankHealth.size() ? rankHealth[rank] : nullptr;
@@ -32,8 +32,7 @@ void Enemy::OnEnable() {
 }
 
 void Enemy::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &Enemy::LevelStart);
-    BusSystem::OnLevelDone.Remove(this, &Enemy::LevelDone);
+    subscriptions.Release();
     KillBobbing();
     if (enemyRagdoll) enemyRagdoll->ChangeRagdoll(false);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
@@ -92,4 +93,5 @@ private:
     engine::Sequence upDownMovementSequence;
     int enemyHealth = 0;
     int enemyMaxHealth = 0;
+    engine::Subscriptions subscriptions;
 };

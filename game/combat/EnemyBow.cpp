@@ -18,17 +18,14 @@ void EnemyBow::Awake() {
 }
 
 void EnemyBow::OnEnable() {
-    BusSystem::OnEnemysTakeAim.Add(this, &EnemyBow::GetArrowInPool);
-    BusSystem::OnEnemysTakeShoot.Add(this, &EnemyBow::ShootArrow);
-    BusSystem::OnShootedModelChange.Add(this, &EnemyBow::ShootedModelChange);
-    BusSystem::OnCameraReference.Add(this, &EnemyBow::ArrowCameraReferance);
+    subscriptions.Add(BusSystem::OnEnemysTakeAim, this, &EnemyBow::GetArrowInPool);
+    subscriptions.Add(BusSystem::OnEnemysTakeShoot, this, &EnemyBow::ShootArrow);
+    subscriptions.Add(BusSystem::OnShootedModelChange, this, &EnemyBow::ShootedModelChange);
+    subscriptions.Add(BusSystem::OnCameraReference, this, &EnemyBow::ArrowCameraReferance);
 }
 
 void EnemyBow::OnDisable() {
-    BusSystem::OnEnemysTakeAim.Remove(this, &EnemyBow::GetArrowInPool);
-    BusSystem::OnEnemysTakeShoot.Remove(this, &EnemyBow::ShootArrow);
-    BusSystem::OnShootedModelChange.Remove(this, &EnemyBow::ShootedModelChange);
-    BusSystem::OnCameraReference.Remove(this, &EnemyBow::ArrowCameraReferance);
+    subscriptions.Release();
 }
 
 void EnemyBow::GetArrowInPool() {

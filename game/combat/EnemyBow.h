@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -62,4 +63,5 @@ private:
     engine::RigidBody* arrowRigidbody = nullptr;
     Arrow* arrow = nullptr;
     int enemyArrowLayer = 0;
+    engine::Subscriptions subscriptions;
 };

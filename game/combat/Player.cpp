@@ -21,9 +21,9 @@
 #include "game/setup/PlayerRank.h"
 
 void Player::OnEnable() {
-    BusSystem::OnNewLevelStart.Add(this, &Player::LevelStart);
-    BusSystem::OnLevelDone.Add(this, &Player::LevelDone);
-    BusSystem::OnPlayerAmountChange.Add(this, &Player::AmountChange);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Player::LevelStart);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &Player::LevelDone);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &Player::AmountChange);
     TakeRankHealth();
 }
 
@@ -37,9 +37,7 @@ void Player::TakeRankHealth() {
 }
 
 void Player::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &Player::LevelStart);
-    BusSystem::OnLevelDone.Remove(this, &Player::LevelDone);
-    BusSystem::OnPlayerAmountChange.Remove(this, &Player::AmountChange);
+    subscriptions.Release();
     // Level end and death stop the bobbing first; this catches an archer taken away while it still bobs, whose
     // sequence would otherwise go on moving it in the pool and fight the next one.
     KillBobbing();

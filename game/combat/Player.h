@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
@@ -101,4 +102,5 @@ private:
     engine::Sequence upDownMovementSequence;
     int playerHealth = 0;
     int playerMaxHealth = 0;
+    engine::Subscriptions subscriptions;
 };

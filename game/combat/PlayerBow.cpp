@@ -25,29 +25,21 @@ void PlayerBow::Awake() {
 void PlayerBow::OnEnable() {
     isLevelStart = false;
     turnSpineArchers = false;
-    BusSystem::OnNewLevelStart.Add(this, &PlayerBow::LevelStart);
-    BusSystem::OnShootedModelChange.Add(this, &PlayerBow::ShootedModelChange);
-    BusSystem::OnPlayersTakeAim.Add(this, &PlayerBow::GetArrowInPool);
-    BusSystem::OnPlayersTakeShoot.Add(this, &PlayerBow::ShootArrow);
-    BusSystem::OnCameraReady.Add(this, &PlayerBow::CameraReady);
-    BusSystem::OnTurnTypeChange.Add(this, &PlayerBow::TurnTypeChange);
-    BusSystem::OnPlayerAmountChange.Add(this, &PlayerBow::PlayerAmountChange);
-    BusSystem::OnCameraReference.Add(this, &PlayerBow::CameraReference);
-    BusSystem::OnPlayerBowReference.Add(this, &PlayerBow::AimBowReference);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &PlayerBow::LevelStart);
+    subscriptions.Add(BusSystem::OnShootedModelChange, this, &PlayerBow::ShootedModelChange);
+    subscriptions.Add(BusSystem::OnPlayersTakeAim, this, &PlayerBow::GetArrowInPool);
+    subscriptions.Add(BusSystem::OnPlayersTakeShoot, this, &PlayerBow::ShootArrow);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &PlayerBow::CameraReady);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &PlayerBow::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &PlayerBow::PlayerAmountChange);
+    subscriptions.Add(BusSystem::OnCameraReference, this, &PlayerBow::CameraReference);
+    subscriptions.Add(BusSystem::OnPlayerBowReference, this, &PlayerBow::AimBowReference);
 }
 
 void PlayerBow::OnDisable() {
     isLevelStart = false;
     turnSpineArchers = false;
-    BusSystem::OnNewLevelStart.Remove(this, &PlayerBow::LevelStart);
-    BusSystem::OnShootedModelChange.Remove(this, &PlayerBow::ShootedModelChange);
-    BusSystem::OnPlayersTakeAim.Remove(this, &PlayerBow::GetArrowInPool);
-    BusSystem::OnPlayersTakeShoot.Remove(this, &PlayerBow::ShootArrow);
-    BusSystem::OnCameraReady.Remove(this, &PlayerBow::CameraReady);
-    BusSystem::OnTurnTypeChange.Remove(this, &PlayerBow::TurnTypeChange);
-    BusSystem::OnPlayerAmountChange.Remove(this, &PlayerBow::PlayerAmountChange);
-    BusSystem::OnCameraReference.Remove(this, &PlayerBow::CameraReference);
-    BusSystem::OnPlayerBowReference.Remove(this, &PlayerBow::AimBowReference);
+    subscriptions.Release();
 }
 
 void PlayerBow::Update() {

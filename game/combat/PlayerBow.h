@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -90,4 +91,5 @@ private:
     int playerArrowLayer = 0;
     bool isLevelStart = false;
     bool turnSpineArchers = false;
+    engine::Subscriptions subscriptions;
 };

@@ -37,15 +37,13 @@ void PlayersTrajectoryManager::Awake() {
 }
 
 void PlayersTrajectoryManager::OnEnable() {
-    BusSystem::OnCameraReady.Add(this, &PlayersTrajectoryManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Add(this, &PlayersTrajectoryManager::TurnTypeChange);
-    BusSystem::OnPlayerBowReference.Add(this, &PlayersTrajectoryManager::PlayerBowTransform);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &PlayersTrajectoryManager::CameraReady);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &PlayersTrajectoryManager::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnPlayerBowReference, this, &PlayersTrajectoryManager::PlayerBowTransform);
 }
 
 void PlayersTrajectoryManager::OnDisable() {
-    BusSystem::OnCameraReady.Remove(this, &PlayersTrajectoryManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Remove(this, &PlayersTrajectoryManager::TurnTypeChange);
-    BusSystem::OnPlayerBowReference.Remove(this, &PlayersTrajectoryManager::PlayerBowTransform);
+    subscriptions.Release();
 }
 
 void PlayersTrajectoryManager::CameraReady() {

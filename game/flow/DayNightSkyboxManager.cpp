@@ -15,11 +15,11 @@ void SetShown(engine::GameObject* object, bool shown) {
 void DayNightSkyboxManager::OnEnable() {
     BusSystem::CallDayOrNight(skyboxType);
     SkyboxChange(skyboxType);
-    BusSystem::OnNewLevelStart.Add(this, &DayNightSkyboxManager::LevelStart);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &DayNightSkyboxManager::LevelStart);
 }
 
 void DayNightSkyboxManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &DayNightSkyboxManager::LevelStart);
+    subscriptions.Release();
 }
 
 void DayNightSkyboxManager::LevelStart() {

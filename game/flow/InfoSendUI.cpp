@@ -7,13 +7,12 @@
 #include "game/core/Pooling.h"
 
 void InfoSendUI::OnEnable() {
-    BusSystem::OnPlayerAmountChange.Add(this, &InfoSendUI::PlayerAmountChange);
-    BusSystem::OnEnemyAmountChange.Add(this, &InfoSendUI::EnemyAmountChange);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &InfoSendUI::PlayerAmountChange);
+    subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &InfoSendUI::EnemyAmountChange);
 }
 
 void InfoSendUI::OnDisable() {
-    BusSystem::OnPlayerAmountChange.Remove(this, &InfoSendUI::PlayerAmountChange);
-    BusSystem::OnEnemyAmountChange.Remove(this, &InfoSendUI::EnemyAmountChange);
+    subscriptions.Release();
 }
 
 void InfoSendUI::PlayerAmountChange() {

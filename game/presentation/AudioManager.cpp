@@ -5,13 +5,12 @@
 #include "game/core/BusSystem.h"
 
 void AudioManager::OnEnable() {
-    BusSystem::OnSoundPlay.Add(this, &AudioManager::PlaySound);
-    BusSystem::OnNewLevelStart.Add(this, &AudioManager::StopSound);
+    subscriptions.Add(BusSystem::OnSoundPlay, this, &AudioManager::PlaySound);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &AudioManager::StopSound);
 }
 
 void AudioManager::OnDisable() {
-    BusSystem::OnSoundPlay.Remove(this, &AudioManager::PlaySound);
-    BusSystem::OnNewLevelStart.Remove(this, &AudioManager::StopSound);
+    subscriptions.Release();
 }
 
 int AudioManager::SlotOf(SoundEffects obj) {

@@ -7,13 +7,12 @@
 #include "game/presentation/SettingSwitch.h"
 
 void SettingsManager::OnEnable() {
-    BusSystem::OnSoundChange.Add(this, &SettingsManager::ChangeSoundOptions);
-    BusSystem::OnVibrationChange.Add(this, &SettingsManager::ChangeVibrateOptions);
+    subscriptions.Add(BusSystem::OnSoundChange, this, &SettingsManager::ChangeSoundOptions);
+    subscriptions.Add(BusSystem::OnVibrationChange, this, &SettingsManager::ChangeVibrateOptions);
 }
 
 void SettingsManager::OnDisable() {
-    BusSystem::OnSoundChange.Remove(this, &SettingsManager::ChangeSoundOptions);
-    BusSystem::OnVibrationChange.Remove(this, &SettingsManager::ChangeVibrateOptions);
+    subscriptions.Release();
 }
 
 void SettingsManager::Start() {

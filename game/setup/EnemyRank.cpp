@@ -25,14 +25,14 @@ void ShowOnly(const std::vector<engine::GameObject*>& gear, int shown) {
 }  // namespace
 
 void EnemyRank::OnEnable() {
-    BusSystem::OnEnemyRankChange.Add(this, &EnemyRank::EnemyRankChange);
+    subscriptions.Add(BusSystem::OnEnemyRankChange, this, &EnemyRank::EnemyRankChange);
     BusSystem::CallEnemyRankChange();
 }
 
 void EnemyRank::OnDisable() {
     EnemyRankType = ::EnemyRankType::Rank1;
     for (engine::GameObject* armor : armors) SetShown(armor, false);
-    BusSystem::OnEnemyRankChange.Remove(this, &EnemyRank::EnemyRankChange);
+    subscriptions.Release();
 }
 
 void EnemyRank::EnemyRankChange() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 #include "game/setup/PlayerRank.h"
 
@@ -44,4 +45,5 @@ public:
 
 private:
     void ApplyStep(const RankGearStep& step, int stepIndex);
+    engine::Subscriptions subscriptions;
 };

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -93,4 +94,5 @@ private:
     int playerTrampolineIndex = 0;
     int maxPlayerRankType = 0;
     int index = 0;
+    engine::Subscriptions subscriptions;
 };

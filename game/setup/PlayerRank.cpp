@@ -33,8 +33,8 @@ void PlayerRank::Awake() {
 }
 
 void PlayerRank::OnEnable() {
-    BusSystem::OnPlayersRankChange.Add(this, &PlayerRank::PlayerRankChange);
-    BusSystem::OnNewLevelStart.Add(this, &PlayerRank::LevelStart);
+    subscriptions.Add(BusSystem::OnPlayersRankChange, this, &PlayerRank::PlayerRankChange);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &PlayerRank::LevelStart);
     BusSystem::CallPlayersRankChange();
     SetShown(rankNumberUI, true);
 }
@@ -42,8 +42,7 @@ void PlayerRank::OnEnable() {
 void PlayerRank::OnDisable() {
     PlayerRankType = ::PlayerRankType::Rank1;
     for (engine::GameObject* armor : armors) SetShown(armor, false);
-    BusSystem::OnPlayersRankChange.Remove(this, &PlayerRank::PlayerRankChange);
-    BusSystem::OnNewLevelStart.Remove(this, &PlayerRank::LevelStart);
+    subscriptions.Release();
 }
 
 void PlayerRank::PlayerRankChange() {

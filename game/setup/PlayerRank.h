@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -96,4 +97,5 @@ private:
     void ApplyStep(const RankGearStep& step, int stepIndex);
 
     engine::GameObject* rankNumberUI = nullptr;
+    engine::Subscriptions subscriptions;
 };

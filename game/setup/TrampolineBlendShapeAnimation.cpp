@@ -21,11 +21,11 @@ void TrampolineBlendShapeAnimation::Awake() {
 }
 
 void TrampolineBlendShapeAnimation::OnEnable() {
-    BusSystem::OnPlayTrampolineAnimation.Add(this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
+    subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
 }
 
 void TrampolineBlendShapeAnimation::OnDisable() {
-    BusSystem::OnPlayTrampolineAnimation.Remove(this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
+    subscriptions.Release();
 }
 
 void TrampolineBlendShapeAnimation::PlayTrampolineAnimation() {
