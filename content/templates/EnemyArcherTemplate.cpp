@@ -34,11 +34,11 @@ engine::Template MakeEnemyArcherTemplate(const GameData& data, SharedData& share
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, ENEMY_SIDE);
         auto& enemy = root.AddComponent<Enemy>();
         enemy.rankHealth = tables->EnemyHealthRankList();
-        enemy.enemyTransform = &root.transform();
+        enemy.bobbingTransform = &root.transform();
         enemy.enemyRank = &rank;
-        enemy.enemyRagdoll = combat.ragdoll;
+        enemy.ragdoll = combat.ragdoll;
         enemy.bloodParticle = combat.blood;
-        enemy.enemyAnimator = combat.animator;
+        enemy.animator = combat.animator;
         enemy.healthBar = combat.healthBar;
         enemy.healthBarCanvasGameObject = combat.healthBarCanvas;
         enemy.headshotText = combat.headshotText;

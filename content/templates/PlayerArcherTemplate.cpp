@@ -53,11 +53,11 @@ engine::Template MakePlayerArcherTemplate(const GameData& data, SharedData& shar
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, PLAYER_SIDE);
         auto& player = root.AddComponent<Player>();
         player.rankHealth = tables->HealthRankList();
-        player.playerTransform = &root.transform();
+        player.bobbingTransform = &root.transform();
         player.playerRank = &rank;
-        player.playerRagdoll = combat.ragdoll;
+        player.ragdoll = combat.ragdoll;
         player.bloodParticle = combat.blood;
-        player.playerAnimator = combat.animator;
+        player.animator = combat.animator;
         player.healthBar = combat.healthBar;
         player.healthBarCanvasGameObject = combat.healthBarCanvas;
         player.headshotText = combat.headshotText;

@@ -86,10 +86,10 @@ engine::GameObject& BuildEnemy(engine::Scene& s, EnemySetup& setup) {
     canvas.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
     auto& enemy = root.AddComponent<Enemy>();
     for (IntVariable& h : setup.health) enemy.rankHealth.push_back(&h);
-    enemy.enemyTransform = &root.transform();
+    enemy.bobbingTransform = &root.transform();
     enemy.enemyRank = &rank;
-    enemy.enemyRagdoll = &ragdoll;
-    enemy.enemyAnimator = &animator;
+    enemy.ragdoll = &ragdoll;
+    enemy.animator = &animator;
     enemy.bloodParticle = &s.CreateGameObject("Blood", &root.transform()).AddComponent<engine::ParticleSystem>();
     enemy.healthBar = &s.CreateGameObject("Fill", &canvas.transform()).AddComponent<engine::Image>();
     enemy.healthBarCanvasGameObject = &canvas;
@@ -153,7 +153,7 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
     static bool IsRagdoll(const Enemy& e) {
-        const Ragdoll& r = *e.enemyRagdoll;
+        const Ragdoll& r = *e.ragdoll;
         return !r.rig->activeSelf() && !r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.gray &&
                !r.ragdollPart[0]->isKinematic();
     }

@@ -111,11 +111,11 @@ engine::GameObject& BuildArcher(engine::Scene& s, ArcherSetup& setup) {
 
     auto& player = root.AddComponent<Player>();
     for (IntVariable& h : setup.health) player.rankHealth.push_back(&h);
-    player.playerTransform = &root.transform();
+    player.bobbingTransform = &root.transform();
     player.playerRank = &rank;
-    player.playerRagdoll = &ragdoll;
+    player.ragdoll = &ragdoll;
     player.bloodParticle = &blood;
-    player.playerAnimator = &animator;
+    player.animator = &animator;
     player.healthBar = &fill;
     player.healthBarCanvasGameObject = &canvas;
     player.headshotText = &label;
@@ -184,12 +184,12 @@ protected:
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
     static bool IsRagdoll(const Player& p) {
-        const Ragdoll& r = *p.playerRagdoll;
+        const Ragdoll& r = *p.ragdoll;
         return !r.rig->activeSelf() && !r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.gray &&
                r.ragdollPart[0]->inWorld() && !r.ragdollPart[0]->isKinematic();
     }
     static bool IsAnimated(const Player& p) {
-        const Ragdoll& r = *p.playerRagdoll;
+        const Ragdoll& r = *p.ragdoll;
         return r.rig->activeSelf() && r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.original &&
                !r.ragdollPart[0]->inWorld() && r.ragdollPart[0]->isKinematic();
     }
@@ -231,9 +231,9 @@ TEST_F(PlayerTest, HitSetsTheTakeDamageTriggerAndFlinches) {
     Frames(1);
 
     player.ColliderDetection(PlayerColliderType::Body, 1);
-    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::TAKE_DAMAGE);
+    EXPECT_EQ(player.animator->pendingTrigger(), engine::Animator::TAKE_DAMAGE);
     Frames(1);
-    EXPECT_TRUE(player.playerAnimator->IsInState(engine::Animator::TAKE_DAMAGE));
+    EXPECT_TRUE(player.animator->IsInState(engine::Animator::TAKE_DAMAGE));
 }
 
 struct HeadCase {
@@ -306,12 +306,12 @@ TEST_F(PlayerTest, CorpseHitAgainBleedsAndFallsAfreshButIsReturnedAndCountedOnce
     const int waiting = pools->Player.WaitingCount();
     player.ColliderDetection(PlayerColliderType::Body, 25);
     Seconds(1);
-    const glm::vec3 fallen = player.playerRagdoll->ragdollPart[0]->velocity();
+    const glm::vec3 fallen = player.ragdoll->ragdollPart[0]->velocity();
 
     player.ColliderDetection(PlayerColliderType::Body, 5);
 
     EXPECT_EQ(player.bloodParticle->playCount(), 2);
-    EXPECT_NE(player.playerRagdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
+    EXPECT_NE(player.ragdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
     EXPECT_EQ(player.Health(), 0);
     Frames(72);  // 2.2 s after the first death
     EXPECT_EQ(log->amountChanges, 1);
@@ -440,7 +440,7 @@ TEST_F(PlayerTest, ArcherThatDoesNotJumpStaysStillButStillGoesIdle) {
     Frames(1);
 
     BusSystem::CallNewLevelStart();
-    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::IDLE);
+    EXPECT_EQ(player.animator->pendingTrigger(), engine::Animator::IDLE);
     Seconds(1);
 
     EXPECT_EQ(player.transform().localPosition().y, 0.0f);

@@ -114,7 +114,7 @@ inline engine::Template PlayerArcherTemplate(RankTables* tables, HelmetMaterials
         rank.helmetColors = materials->list;
         auto& player = root.AddComponent<Player>();
         player.rankHealth = RankTables::List(tables->playerHealth);
-        player.playerTransform = &root.transform();
+        player.bobbingTransform = &root.transform();
         player.playerRank = &rank;
         return root;
     };
@@ -133,7 +133,7 @@ inline engine::Template EnemyArcherTemplate(RankTables* tables, HelmetMaterials*
         rank.helmetColors = materials->list;
         auto& enemy = root.AddComponent<Enemy>();
         enemy.rankHealth = RankTables::List(tables->enemyHealth);
-        enemy.enemyTransform = &root.transform();
+        enemy.bobbingTransform = &root.transform();
         enemy.enemyRank = &rank;
         return root;
     };
