@@ -1,7 +1,4 @@
 // A player archer's health, hits, death and bobbing in a real scene with physics, its pool and its trampoline.
-#include <array>
-#include <cmath>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,32 +6,18 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/scene/Subscriptions.h"
+#include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/Player.h"
 #include "game/combat/PlayerColliderDetection.h"
-#include "game/combat/Ragdoll.h"
 #include "game/core/BusSystem.h"
-#include "game/core/BusTestSupport.h"
-#include "game/core/IntVariable.h"
-#include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::IsAnimated;
+using test::IsRagdoll;
 
 /// Counts the bus events a player archer raises.
 class PlayerEventLog : public engine::Component {
@@ -44,125 +27,38 @@ public:
     std::vector<glm::vec3> positions;
 
     void OnEnable() override {
-        BusSystem::OnPlayerAmountChange.Add(this, &PlayerEventLog::AmountChange);
-        BusSystem::OnPlayTrampolineAnimation.Add(this, &PlayerEventLog::Flex);
-        BusSystem::OnPlayerPositions.Add(this, &PlayerEventLog::Position);
+        subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &PlayerEventLog::AmountChange);
+        subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &PlayerEventLog::Flex);
+        subscriptions.Add(BusSystem::OnPlayerPositions, this, &PlayerEventLog::Position);
     }
-    void OnDisable() override {
-        BusSystem::OnPlayerAmountChange.Remove(this, &PlayerEventLog::AmountChange);
-        BusSystem::OnPlayTrampolineAnimation.Remove(this, &PlayerEventLog::Flex);
-        BusSystem::OnPlayerPositions.Remove(this, &PlayerEventLog::Position);
-    }
+    void OnDisable() override { subscriptions.Release(); }
     void AmountChange() { ++amountChanges; }
     void Flex() { ++trampolineFlexes; }
     void Position(glm::vec3 p) { positions.push_back(p); }
+
+private:
+    engine::Subscriptions subscriptions;
 };
 
-/// What the test archers are made with: the health table and the bobbing parameters.
-struct ArcherSetup {
-    std::array<IntVariable, 14> health{};
-    bool jump = false;
-    float top = 0.5f;
-    float bottom = 0.0f;
-    float upSeconds = 0.25f;
-    float downSeconds = 0.25f;
-    engine::Material cloth{"Cloth"};
-    engine::Material gray{"Gray"};
-};
-
-/// A player archer with everything Player drives: rank, a one-bone ragdoll with rig and animator, a world-space
-/// health bar, a headshot label, blood, and a head and a body hit zone.
-engine::GameObject& BuildArcher(engine::Scene& s, ArcherSetup& setup) {
-    engine::GameObject& root = s.CreateGameObject("PlayerArcher");
-    root.SetTag("Player");
-    auto& rank = root.AddComponent<PlayerRank>();
-
-    engine::GameObject& bone = s.CreateGameObject("Hips", &root.transform());
-    bone.transform().SetLocalPosition({0, 1, 0});
-    auto& renderer = bone.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMaterial(&setup.cloth);
-    auto& body = bone.AddComponent<engine::RigidBody>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
-    body.SetEnabled(false);
-    auto& box = bone.AddComponent<engine::BoxCollider>();
-    box.SetSize({0.4f, 0.8f, 0.3f});
-    box.SetEnabled(false);
-    engine::GameObject& head = s.CreateGameObject("Head", &bone.transform());
-    head.transform().SetLocalPosition({0, 0.6f, 0});
-    engine::GameObject& rig = s.CreateGameObject("Rig", &root.transform());
-
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.head = &head.transform();
-    auto& ragdoll = root.AddComponent<Ragdoll>();
-    ragdoll.animator = &animator;
-    ragdoll.rig = &rig;
-    ragdoll.meshRenderer = &renderer;
-    ragdoll.original = &setup.cloth;
-    ragdoll.gray = &setup.gray;
-    ragdoll.ragdollPart = {&body};
-    ragdoll.ragdollColliders = {&box};
-
-    engine::GameObject& canvas = s.CreateGameObject("HealthBarCanvas", &root.transform());
-    canvas.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
-    auto& fill = s.CreateGameObject("Fill", &canvas.transform()).AddComponent<engine::Image>();
-    auto& label = s.CreateGameObject("HeadshotText", &root.transform()).AddComponent<engine::TextMesh>();
-    auto& blood = s.CreateGameObject("Blood", &root.transform()).AddComponent<engine::ParticleSystem>();
-
-    auto& player = root.AddComponent<Player>();
-    for (IntVariable& h : setup.health) player.rankHealth.push_back(&h);
-    player.bobbingTransform = &root.transform();
-    player.playerRank = &rank;
-    player.ragdoll = &ragdoll;
-    player.bloodParticle = &blood;
-    player.animator = &animator;
-    player.healthBar = &fill;
-    player.healthBarCanvasGameObject = &canvas;
-    player.headshotText = &label;
-    player.jump = setup.jump;
-    player.jumpTopPosY = setup.top;
-    player.jumpBottomPosY = setup.bottom;
-    player.moveTopDuration = setup.upSeconds;
-    player.moveBottomDuration = setup.downSeconds;
-    player.moveUp = engine::AnimationCurve::Linear(0, 0, 1, 1);
-    player.moveDown = engine::AnimationCurve::Linear(0, 0, 1, 1);
-
-    for (const char* zoneTag : {"PlayerHead", "PlayerBody"}) {
-        engine::GameObject& zone = s.CreateGameObject(zoneTag, &root.transform());
-        zone.SetTag(zoneTag);
-        zone.transform().SetLocalPosition({0, zoneTag == std::string("PlayerHead") ? 1.8f : 1.0f, 0});
-        auto& zoneBody = zone.AddComponent<engine::RigidBody>();
-        zoneBody.SetKinematic(true);
-        zoneBody.SetUseGravity(false);
-        zone.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
-        zone.AddComponent<PlayerColliderDetection>().player = &player;
-    }
-    return root;
+/// A player archer, tagged "Player", whose zones only the enemy's arrows hurt.
+engine::GameObject& BuildArcher(engine::Scene& s, test::ArcherSetup& setup) {
+    Player& player = test::BuildTestArcher<Player, PlayerRank>(s, setup, "PlayerArcher", "PlayerHead", "PlayerBody");
+    player.gameObject().SetTag("Player");
+    player.playerRank = player.gameObject().GetComponent<PlayerRank>();
+    for (const char* zone : {"PlayerHead", "PlayerBody"})
+        player.transform().Find(zone)->gameObject().AddComponent<PlayerColliderDetection>().player = &player;
+    return player.gameObject();
 }
 
-/// A scene with physics, the player pool of test archers, trampolines to stand them on and an event log.
-class PlayerTest : public test::BusCleanTest {
+/// The player pool of test archers, trampolines to stand them on and an event log.
+class PlayerTest : public test::ArcherSceneTest {
 protected:
-    PlayerTest() {
-        for (int i = 0; i < 14; ++i) setup.health[static_cast<std::size_t>(i)].Value = 20 + 10 * i;
-        scene = std::make_unique<engine::Scene>();
-        engine::PhysicsWorld::Attach(*scene);
-        log = &scene->CreateGameObject("Log").AddComponent<PlayerEventLog>();
-    }
-    ~PlayerTest() override { scene.reset(); }
+    PlayerTest() { log = &scene->CreateGameObject("Log").AddComponent<PlayerEventLog>(); }
 
     /// Fills the pool; call after changing `setup`.
     void MakePool() {
-        scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
-            engine::GameObject& root = s.CreateGameObject("Pooling");
-            pools = &root.AddComponent<Pooling>();
-            pools->Player.Prefab = [this](engine::Scene& sc) -> engine::GameObject& { return BuildArcher(sc, setup); };
-            pools->Player.PreloadAmount = 2;
-            pools->Arrow.PreloadAmount = 0;
-            pools->Trampoline.PreloadAmount = 0;
-            pools->Enemy.PreloadAmount = 0;
-            return root;
-        });
+        ArcherSceneTest::MakePool(&Pooling::Player,
+                                  [this](engine::Scene& sc) -> engine::GameObject& { return BuildArcher(sc, setup); });
     }
 
     /// Takes an archer of a rank from the pool and stands it on a new trampoline at a local position.
@@ -178,25 +74,6 @@ protected:
         return *archer.GetComponent<Player>();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
-
-    static bool IsRagdoll(const Player& p) {
-        const Ragdoll& r = *p.ragdoll;
-        return !r.rig->activeSelf() && !r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.gray &&
-               r.ragdollPart[0]->inWorld() && !r.ragdollPart[0]->isKinematic();
-    }
-    static bool IsAnimated(const Player& p) {
-        const Ragdoll& r = *p.ragdoll;
-        return r.rig->activeSelf() && r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.original &&
-               !r.ragdollPart[0]->inWorld() && r.ragdollPart[0]->isKinematic();
-    }
-
-    ArcherSetup setup;
-    std::unique_ptr<engine::Scene> scene;
-    Pooling* pools = nullptr;
     PlayerEventLog* log = nullptr;
 };
 
@@ -354,6 +231,8 @@ struct ContactCase {
     const char* arrowTag;
     const char* zone;
     int loss;
+    /// The zone loses its hit tag before the arrow comes.
+    bool untagZone = false;
 };
 void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 
@@ -365,16 +244,10 @@ TEST_P(ArrowContact, OnlyTheEnemysArrowsHurtThroughTheirZone) {
     const ContactCase& c = GetParam();
     engine::Transform* zone = player.transform().Find(c.zone);
     ASSERT_NE(zone, nullptr);
+    if (c.untagZone) zone->gameObject().SetTag("Untagged");
     Frames(1);
 
-    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
-    arrow.SetTag(c.arrowTag);
-    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
-    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
-    auto& body = arrow.AddComponent<engine::RigidBody>();
-    body.SetUseGravity(false);
-    body.SetVelocity({20, 0, 0});
-    arrow.AddComponent<Arrow>().ArrowDamage = 10;
+    test::LaunchTestArrow(*scene, zone->position(), c.arrowTag, -2.0f);
     Seconds(0.5f);
 
     EXPECT_EQ(100 - player.Health(), c.loss);
@@ -385,28 +258,10 @@ INSTANTIATE_TEST_SUITE_P(Arrows, ArrowContact,
                                            ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
                                            ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
                                            ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
-                                           ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0}),
+                                           ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0},
+                                           ContactCase{"EnemyArrowOnAZoneWithoutAHitTag", "EnemyArrow", "PlayerHead", 0,
+                                                       /*untagZone=*/true}),
                          [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
-
-TEST_F(PlayerTest, ZoneWithoutAHitTagIgnoresTheEnemysArrow) {
-    setup.health[0].Value = 100;
-    Player& player = Place(0);
-    engine::Transform* zone = player.transform().Find("PlayerHead");
-    zone->gameObject().SetTag("Untagged");
-    Frames(1);
-
-    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
-    arrow.SetTag("EnemyArrow");
-    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
-    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
-    auto& body = arrow.AddComponent<engine::RigidBody>();
-    body.SetUseGravity(false);
-    body.SetVelocity({20, 0, 0});
-    arrow.AddComponent<Arrow>().ArrowDamage = 10;
-    Seconds(0.5f);
-
-    EXPECT_EQ(player.Health(), 100);
-}
 
 TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyclePerArcher) {
     setup.jump = true;
@@ -419,7 +274,7 @@ TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyc
     bool risingAgain = false;
     float previous = 0;
     for (int frame = 0; frame < 110; ++frame) {  // 1.83 s: cycles of 0.5 s start at 0, 0.5, 1 and 1.5 s
-        scene->Step(kFrame);
+        scene->Step(test::kArcherFrame);
         const float y = first.transform().localPosition().y;
         highest = std::max(highest, y);
         EXPECT_LE(y, 0.5f + 1e-4f);
