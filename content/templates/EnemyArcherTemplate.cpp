@@ -28,7 +28,7 @@ engine::Template MakeEnemyArcherTemplate(const GameData& data, SharedData& share
         auto& enemy = root.AddComponent<Enemy>();
         enemy.enemyRank = &rank;
         WireArcher(enemy, combat, tables->EnemyHealthRankList(), bobbing);
-        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<EnemyColliderDetection>().enemy = &enemy;
+        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<EnemyColliderDetection>().archer = &enemy;
 
         auto& bow = combat.bowHolder->AddComponent<EnemyBow>();
         bow.enemyRank = &rank;

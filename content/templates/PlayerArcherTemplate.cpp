@@ -48,7 +48,7 @@ engine::Template MakePlayerArcherTemplate(const GameData& data, SharedData& shar
         auto& player = root.AddComponent<Player>();
         player.playerRank = &rank;
         WireArcher(player, combat, tables->HealthRankList(), bobbing);
-        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<PlayerColliderDetection>().player = &player;
+        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<PlayerColliderDetection>().archer = &player;
 
         auto& bow = combat.bowHolder->AddComponent<PlayerBow>();
         bow.playerRank = &rank;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +11,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenProperties.h"
 #include "engine/ui/Image.h"
-#include "game/combat/Arrow.h"
 #include "game/combat/Ragdoll.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/BusSystem.h"
@@ -48,18 +46,15 @@ void ShowHealth(engine::Scene& scene, engine::Image* healthBar, int health, int 
 
 }  // namespace
 
-std::optional<ArrowHit> HarmfulHit(const engine::Collision& collision, const engine::GameObject& zone,
-                                   const HitZoneTags& tags) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag(tags.harmfulArrow)) return std::nullopt;
-    const Arrow* arrow = collision.gameObject->GetComponent<Arrow>();
-    if (!arrow) return std::nullopt;
-    if (zone.CompareTag(tags.body)) return ArrowHit{arrow->ArrowDamage, false};
-    if (zone.CompareTag(tags.head)) return ArrowHit{arrow->ArrowDamage, true};
-    return std::nullopt;
+void Archer::OnEnable() {
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Archer::LevelStart);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &Archer::LevelDone);
+    SubscribeSide();
+    TakeFullHealth();
 }
 
-void Archer::TakeFullHealth(int rank) {
-    const std::size_t index = static_cast<std::size_t>(std::max(rank, 0));
+void Archer::TakeFullHealth() {
+    const std::size_t index = static_cast<std::size_t>(std::max(RankIndex(), 0));
     const IntVariable* entry = index < rankHealth.size() ? rankHealth[index] : nullptr;
     maxHealth = entry ? entry->Value : 0;
     health = maxHealth;
@@ -117,7 +112,7 @@ void Archer::MovementUpDown() {
         .SetTarget(gameObject());
 }
 
-void Archer::StartBobbing() {
+void Archer::LevelStart() {
     if (!jump) return;
     KillBobbing();
     MovementUpDown();

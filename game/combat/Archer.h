@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -9,7 +8,6 @@
 
 namespace engine {
 class Animator;
-class Collision;
 class GameObject;
 class ParticleSystem;
 class Image;
@@ -30,24 +28,6 @@ struct ArcherSideRules {
     /// Whether every bob begins by asking the trampolines to flex (OnPlayTrampolineAnimation).
     bool flexesTrampolines;
 };
-
-/// The tags by which one side's hit zones know a harmful arrow, and which zone it struck.
-struct HitZoneTags {
-    const char* harmfulArrow;
-    const char* head;
-    const char* body;
-};
-
-/// A harmful arrow's contact with a hit zone: its damage in health points, and whether the zone is the head.
-struct ArrowHit {
-    int damage;
-    bool head;
-};
-
-/// The hit a contact makes on `zone`: none unless the other object is tagged `tags.harmfulArrow`, carries an Arrow
-/// and the zone is tagged as the head or the body; an archer is never hurt by its own side's arrows.
-std::optional<ArrowHit> HarmfulHit(const engine::Collision& collision, const engine::GameObject& zone,
-                                   const HitZoneTags& tags);
 
 /// The archer core both sides share: health taken from a per-rank table, hits (a head hit costs one and a half
 /// times the damage), the health bar and headshot label, death by ragdoll and the return to the side's pool 2.2 s
@@ -88,6 +68,9 @@ public:
     /// Duration of the downward move, seconds.
     float moveBottomDuration = 0.0f;
 
+    /// Subscribes (the battle's start and end, and what the side hears besides); takes full health for the
+    /// archer's rank, fills the bar, shows it and hides the headshot label.
+    void OnEnable() override;
     /// Leaves the bus, stops bobbing and switches the ragdoll off.
     void OnDisable() override;
 
@@ -97,6 +80,9 @@ public:
     void TakeHit(bool head, int damage);
     /// Builds and starts the endless bobbing sequence of `bobbingTransform`'s local height.
     void MovementUpDown();
+    /// Handler of OnNewLevelStart: starts bobbing afresh if the archer jumps (a second battle start must not leave
+    /// two sequences fighting over the height).
+    virtual void LevelStart();
     /// Handler of OnLevelDone; the outcome is not used: stops bobbing, ragdoll off.
     void LevelDone(bool isWin);
 
@@ -110,10 +96,13 @@ public:
 protected:
     explicit Archer(const ArcherSideRules& rules) : rules(rules) {}
 
-    /// Health and maximum to entry `rank` of `rankHealth` (0 without one), bar full and shown, label hidden.
-    void TakeFullHealth(int rank);
-    /// Starts bobbing afresh if the archer jumps: a second battle start must not leave two sequences fighting.
-    void StartBobbing();
+    /// The archer's rank value (Rank1 = 0), which picks its health entry.
+    virtual int RankIndex() const = 0;
+    /// Adds the handlers of the side's own events to `subscriptions`; called by OnEnable.
+    virtual void SubscribeSide() {}
+    /// Health and maximum to the entry of `rankHealth` for RankIndex() (0 without one), bar full and shown, label
+    /// hidden.
+    void TakeFullHealth();
     /// Handlers the side fills in OnEnable; released in OnDisable.
     engine::Subscriptions subscriptions;
 

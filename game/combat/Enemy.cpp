@@ -10,14 +10,8 @@ const ArcherSideRules ENEMY_RULES{&Pooling::Enemy, &BusSystem::CallEnemyAmountCh
 
 Enemy::Enemy() : Archer(ENEMY_RULES) {}
 
-void Enemy::OnEnable() {
-    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Enemy::LevelStart);
-    subscriptions.Add(BusSystem::OnLevelDone, this, &Enemy::LevelDone);
-    TakeFullHealth(enemyRank ? static_cast<int>(enemyRank->EnemyRankType) : 0);
-}
+int Enemy::RankIndex() const { return enemyRank ? static_cast<int>(enemyRank->EnemyRankType) : 0; }
 
 void Enemy::ColliderDetection(EnemyColliderType kind, int damageAmount) {
     TakeHit(kind == EnemyColliderType::Head, damageAmount);
 }
-
-void Enemy::LevelStart() { StartBobbing(); }

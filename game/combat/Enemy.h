@@ -14,11 +14,9 @@ public:
 
     Enemy();
 
-    /// Subscribes; takes full health for the archer's rank, fills the bar, shows it and hides the headshot label.
-    void OnEnable() override;
-
     /// A hit by an arrow of `damageAmount` health points on the head or the body (see Archer::TakeHit).
     void ColliderDetection(EnemyColliderType kind, int damageAmount);
-    /// Handler of OnNewLevelStart: starts bobbing if `jump`.
-    void LevelStart();
+
+protected:
+    int RankIndex() const override;
 };

@@ -13,24 +13,19 @@ const ArcherSideRules PLAYER_RULES{&Pooling::Player, &BusSystem::CallPlayerAmoun
 
 Player::Player() : Archer(PLAYER_RULES) {}
 
-void Player::OnEnable() {
-    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Player::LevelStart);
-    subscriptions.Add(BusSystem::OnLevelDone, this, &Player::LevelDone);
-    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &Player::AmountChange);
-    TakeRankHealth();
-}
+int Player::RankIndex() const { return playerRank ? static_cast<int>(playerRank->PlayerRankType) : 0; }
 
-void Player::TakeRankHealth() {
-    // Read at activation and at a merge only: a battle's hits are never healed by a rank rebuild.
-    TakeFullHealth(playerRank ? static_cast<int>(playerRank->PlayerRankType) : 0);
-}
+void Player::SubscribeSide() { subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &Player::AmountChange); }
+
+// Read at activation and at a merge only: a battle's hits are never healed by a rank rebuild.
+void Player::TakeRankHealth() { TakeFullHealth(); }
 
 void Player::ColliderDetection(PlayerColliderType kind, int damageAmount) {
     TakeHit(kind == PlayerColliderType::Head, damageAmount);
 }
 
 void Player::LevelStart() {
-    StartBobbing();
+    Archer::LevelStart();
     if (animator) animator->SetTrigger(AnimationNames::Idle);
 }
 

@@ -15,9 +15,6 @@ public:
 
     Player();
 
-    /// Subscribes; takes full health for the archer's rank, fills the bar, shows it and hides the headshot label.
-    void OnEnable() override;
-
     /// Health and maximum to the full health of the archer's current rank, bar full: after a merge in setup, so the
     /// merged archer fights at its new rank's health.
     void TakeRankHealth();
@@ -25,7 +22,11 @@ public:
     void ColliderDetection(PlayerColliderType kind, int damageAmount);
 
     /// Handler of OnNewLevelStart: starts bobbing if `jump`, and sets the "Idle" trigger.
-    void LevelStart();
+    void LevelStart() override;
     /// Handler of OnPlayerAmountChange: reports the local position of this archer's trampoline (OnPlayerPositions).
     void AmountChange();
+
+protected:
+    int RankIndex() const override;
+    void SubscribeSide() override;
 };

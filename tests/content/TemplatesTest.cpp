@@ -274,7 +274,7 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic());
         EXPECT_TRUE(zone->gameObject().GetComponent<engine::BoxCollider>()->inWorld());
-        EXPECT_EQ(zone->gameObject().GetComponent<PlayerColliderDetection>()->player, &player);
+        EXPECT_EQ(zone->gameObject().GetComponent<PlayerColliderDetection>()->archer, &player);
     }
 
     const Ragdoll& ragdoll = *player.ragdoll;
@@ -350,7 +350,7 @@ TEST_F(TemplatesTest, EnemyArcherCarriesTheEnemysHitZonesAndBow) {
     EXPECT_TRUE(head->gameObject().CompareTag("EnemyHead"));
     EXPECT_TRUE(body->gameObject().CompareTag("EnemyBody"));
     EXPECT_EQ(head->gameObject().layer(), engine::LayerMask::NameToLayer("EnemyHitZone"));
-    EXPECT_EQ(head->gameObject().GetComponent<EnemyColliderDetection>()->enemy, &archer);
+    EXPECT_EQ(head->gameObject().GetComponent<EnemyColliderDetection>()->archer, &archer);
     EXPECT_EQ(archer.ragdoll->original, &MaterialLibrary::EnemyCloth());
     const EnemyBow* bow = enemy.GetComponentInChildren<EnemyBow>();
     ASSERT_NE(bow, nullptr);

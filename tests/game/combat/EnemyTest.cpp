@@ -40,7 +40,7 @@ engine::GameObject& BuildEnemy(engine::Scene& s, test::ArcherSetup& setup) {
     Enemy& enemy = test::BuildTestArcher<Enemy, EnemyRank>(s, setup, "EnemyArcher", "EnemyHead", "EnemyBody");
     enemy.enemyRank = enemy.gameObject().GetComponent<EnemyRank>();
     for (const char* zone : {"EnemyHead", "EnemyBody"})
-        enemy.transform().Find(zone)->gameObject().AddComponent<EnemyColliderDetection>().enemy = &enemy;
+        enemy.transform().Find(zone)->gameObject().AddComponent<EnemyColliderDetection>().archer = &enemy;
     return enemy.gameObject();
 }
 

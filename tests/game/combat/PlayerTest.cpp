@@ -46,7 +46,7 @@ engine::GameObject& BuildArcher(engine::Scene& s, test::ArcherSetup& setup) {
     player.gameObject().SetTag("Player");
     player.playerRank = player.gameObject().GetComponent<PlayerRank>();
     for (const char* zone : {"PlayerHead", "PlayerBody"})
-        player.transform().Find(zone)->gameObject().AddComponent<PlayerColliderDetection>().player = &player;
+        player.transform().Find(zone)->gameObject().AddComponent<PlayerColliderDetection>().archer = &player;
     return player.gameObject();
 }
 
