@@ -4,6 +4,11 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,11 +20,13 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/combat/Archer.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/Ragdoll.h"
+#include "game/core/BusSystem.h"
 #include "game/core/BusTestSupport.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
@@ -42,8 +49,8 @@ struct ArcherSetup {
 
 /// An archer of one side, root `name` with the side's rank first: a one-bone ragdoll with rig and animator, a
 /// world-space health bar, a headshot label, blood, and a head and a body hit zone tagged `headTag` and `bodyTag`
-/// (kinematic boxes, the side adds its hit detection to them).
-template <class SideArcher, class SideRank>
+/// (kinematic boxes with the side's hit detection).
+template <class SideArcher, class SideRank, class SideZone>
 SideArcher& BuildTestArcher(engine::Scene& s, ArcherSetup& setup, const char* name, const char* headTag,
                             const char* bodyTag) {
     engine::GameObject& root = s.CreateGameObject(name);
@@ -106,9 +113,34 @@ SideArcher& BuildTestArcher(engine::Scene& s, ArcherSetup& setup, const char* na
         zoneBody.SetKinematic(true);
         zoneBody.SetUseGravity(false);
         zone.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        zone.AddComponent<SideZone>().archer = &archer;
     }
     return archer;
 }
+
+/// Counts the bus events archers raise.
+class ArcherEventLog : public engine::Component {
+public:
+    int playerAmountChanges = 0;
+    int enemyAmountChanges = 0;
+    int trampolineFlexes = 0;
+    std::vector<glm::vec3> positions;
+
+    void OnEnable() override {
+        subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &ArcherEventLog::PlayerAmountChange);
+        subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &ArcherEventLog::EnemyAmountChange);
+        subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &ArcherEventLog::Flex);
+        subscriptions.Add(BusSystem::OnPlayerPositions, this, &ArcherEventLog::Position);
+    }
+    void OnDisable() override { subscriptions.Release(); }
+    void PlayerAmountChange() { ++playerAmountChanges; }
+    void EnemyAmountChange() { ++enemyAmountChanges; }
+    void Flex() { ++trampolineFlexes; }
+    void Position(glm::vec3 p) { positions.push_back(p); }
+
+private:
+    engine::Subscriptions subscriptions;
+};
 
 /// A fallen archer: rig hidden, animator off, gray, its bone in the world and falling.
 inline bool IsRagdoll(const Archer& a) {
@@ -135,13 +167,28 @@ inline void LaunchTestArrow(engine::Scene& scene, glm::vec3 target, const char* 
     arrow.AddComponent<Arrow>().ArrowDamage = 10;
 }
 
-/// A scene with physics whose pools hold `setup`'s archers of one side, two preloaded, and nothing else.
+/// An arrow's contact with one hit zone of a fresh archer of 100 health, and the health it should cost.
+struct ContactCase {
+    const char* name;
+    const char* arrowTag;
+    const char* zone;
+    int loss;
+    /// The zone loses its hit tag before the arrow comes.
+    bool untagZone = false;
+};
+inline void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+/// The row's name, for the parameterised test's name.
+inline std::string ContactName(const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; }
+
+/// A scene with physics whose pools hold `setup`'s archers of one side, two preloaded, and nothing else, and an
+/// event log.
 class ArcherSceneTest : public BusCleanTest {
 protected:
     ArcherSceneTest() {
         for (int i = 0; i < 14; ++i) setup.health[static_cast<std::size_t>(i)].Value = 20 + 10 * i;
         scene = std::make_unique<engine::Scene>();
         engine::PhysicsWorld::Attach(*scene);
+        log = &scene->CreateGameObject("Log").AddComponent<ArcherEventLog>();
     }
     ~ArcherSceneTest() override { scene.reset(); }
 
@@ -157,6 +204,28 @@ protected:
         });
     }
 
+    /// An archer out of `pool`, still inactive, at local position `at` under `parent`.
+    engine::GameObject& Unpool(Pool& pool, engine::Transform* parent, glm::vec3 at) {
+        engine::GameObject& archer = pool.GetItem();
+        archer.transform().SetParent(parent, false);
+        archer.transform().SetLocalPosition(at);
+        return archer;
+    }
+
+    /// Health `archer` loses to `c`'s arrow, launched `fromX` metres along x from its zone; fails the test if the
+    /// archer has no such zone.
+    int LossFromArrow(const Archer& archer, const ContactCase& c, float fromX) {
+        engine::Transform* zone = archer.transform().Find(c.zone);
+        EXPECT_NE(zone, nullptr) << c.zone;
+        if (!zone) return -1;
+        if (c.untagZone) zone->gameObject().SetTag("Untagged");
+        const int before = archer.Health();
+        Frames(1);
+        LaunchTestArrow(*scene, zone->position(), c.arrowTag, fromX);
+        Seconds(0.5f);
+        return before - archer.Health();
+    }
+
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene->Step(kArcherFrame);
     }
@@ -165,6 +234,7 @@ protected:
     ArcherSetup setup;
     std::unique_ptr<engine::Scene> scene;
     Pooling* pools = nullptr;
+    ArcherEventLog* log = nullptr;
 };
 
 }  // namespace test

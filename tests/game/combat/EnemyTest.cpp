@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Subscriptions.h"
 #include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/Enemy.h"
@@ -14,59 +13,33 @@
 
 namespace {
 
-using test::IsAnimated;
-using test::IsRagdoll;
-
-/// Counts the enemy's amount changes, and any trampoline flex (which enemies never ask for).
-class EnemyEventLog : public engine::Component {
-public:
-    int amountChanges = 0;
-    int trampolineFlexes = 0;
-
-    void OnEnable() override {
-        subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &EnemyEventLog::AmountChange);
-        subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &EnemyEventLog::Flex);
-    }
-    void OnDisable() override { subscriptions.Release(); }
-    void AmountChange() { ++amountChanges; }
-    void Flex() { ++trampolineFlexes; }
-
-private:
-    engine::Subscriptions subscriptions;
-};
-
 /// An enemy archer, whose zones only the player's arrows hurt.
 engine::GameObject& BuildEnemy(engine::Scene& s, test::ArcherSetup& setup) {
-    Enemy& enemy = test::BuildTestArcher<Enemy, EnemyRank>(s, setup, "EnemyArcher", "EnemyHead", "EnemyBody");
+    Enemy& enemy = test::BuildTestArcher<Enemy, EnemyRank, EnemyColliderDetection>(s, setup, "EnemyArcher",
+                                                                                   "EnemyHead", "EnemyBody");
     enemy.enemyRank = enemy.gameObject().GetComponent<EnemyRank>();
-    for (const char* zone : {"EnemyHead", "EnemyBody"})
-        enemy.transform().Find(zone)->gameObject().AddComponent<EnemyColliderDetection>().archer = &enemy;
     return enemy.gameObject();
 }
 
-/// The enemy pool of test archers, bobbing 0.4 m in 0.3 s each way, under one parent, and an event log.
+/// The enemy pool of test archers, bobbing 0.4 m in 0.3 s each way, under one parent.
 class EnemyTest : public test::ArcherSceneTest {
 protected:
     EnemyTest() {
         setup.top = 0.4f;
         setup.upSeconds = 0.3f;
         setup.downSeconds = 0.3f;
-        log = &scene->CreateGameObject("Log").AddComponent<EnemyEventLog>();
         enemysParent = &scene->CreateGameObject("Enemys").transform();
     }
 
     Enemy& Place(int rank = 0, glm::vec3 at = {0, 0, 0}) {
         if (!pools)
             MakePool(&Pooling::Enemy, [this](engine::Scene& sc) -> engine::GameObject& { return BuildEnemy(sc, setup); });
-        engine::GameObject& enemy = pools->Enemy.GetItem();
+        engine::GameObject& enemy = Unpool(pools->Enemy, enemysParent, at);
         enemy.GetComponent<EnemyRank>()->EnemyRankType = static_cast<EnemyRankType>(rank);
-        enemy.transform().SetParent(enemysParent, false);
-        enemy.transform().SetLocalPosition(at);
         enemy.SetActive(true);
         return *enemy.GetComponent<Enemy>();
     }
 
-    EnemyEventLog* log = nullptr;
     engine::Transform* enemysParent = nullptr;
 };
 
@@ -103,15 +76,15 @@ TEST_F(EnemyTest, LastHitRagdollsAndReturnsToTheEnemyPool2_2SecondsLaterCountedO
     enemy.ColliderDetection(EnemyColliderType::Head, 15);  // 22 of 20
 
     EXPECT_EQ(enemy.Health(), 0);
-    EXPECT_TRUE(IsRagdoll(enemy));
+    EXPECT_TRUE(test::IsRagdoll(enemy));
     EXPECT_FALSE(enemy.healthBarCanvasGameObject->activeSelf());
     Frames(131);
-    EXPECT_EQ(log->amountChanges, 0);
+    EXPECT_EQ(log->enemyAmountChanges, 0);
     Frames(1);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->enemyAmountChanges, 1);
     EXPECT_FALSE(enemy.gameObject().activeSelf());
     EXPECT_EQ(pools->Enemy.WaitingCount(), waiting + 1);
-    EXPECT_TRUE(IsAnimated(enemy)) << "deactivation switches the ragdoll off";
+    EXPECT_TRUE(test::IsAnimated(enemy)) << "deactivation switches the ragdoll off";
 }
 
 TEST_F(EnemyTest, SecondArrowIntoTheCorpseStillReturnsItOnceAt2_2SecondsAfterTheFirstDeath) {
@@ -123,44 +96,25 @@ TEST_F(EnemyTest, SecondArrowIntoTheCorpseStillReturnsItOnceAt2_2SecondsAfterThe
 
     EXPECT_EQ(enemy.bloodParticle->playCount(), 2);
     Frames(72);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->enemyAmountChanges, 1);
     Seconds(3);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->enemyAmountChanges, 1);
     EXPECT_EQ(scene->ErrorCount(), 0) << scene->LastError();
 }
 
-struct EnemyContactCase {
-    const char* name;
-    const char* arrowTag;
-    const char* zone;
-    int loss;
-};
-void PrintTo(const EnemyContactCase& c, std::ostream* os) { *os << c.name; }
-
-class EnemyArrowContact : public EnemyTest, public ::testing::WithParamInterface<EnemyContactCase> {};
+class EnemyArrowContact : public EnemyTest, public ::testing::WithParamInterface<test::ContactCase> {};
 
 TEST_P(EnemyArrowContact, OnlyThePlayersArrowsHurtThroughTheirZone) {
     setup.health[0].Value = 100;
-    Enemy& enemy = Place(0);
-    const EnemyContactCase& c = GetParam();
-    engine::Transform* zone = enemy.transform().Find(c.zone);
-    ASSERT_NE(zone, nullptr);
-    Frames(1);
-
-    test::LaunchTestArrow(*scene, zone->position(), c.arrowTag, 2.0f);
-    Seconds(0.5f);
-
-    EXPECT_EQ(100 - enemy.Health(), c.loss);
+    EXPECT_EQ(LossFromArrow(Place(0), GetParam(), 2.0f), GetParam().loss);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrows, EnemyArrowContact,
-                         ::testing::Values(EnemyContactCase{"PlayerArrowOnHead", "PlayerArrow", "EnemyHead", 15},
-                                           EnemyContactCase{"PlayerArrowOnBody", "PlayerArrow", "EnemyBody", 10},
-                                           EnemyContactCase{"OwnArrowOnHead", "EnemyArrow", "EnemyHead", 0},
-                                           EnemyContactCase{"OwnArrowOnBody", "EnemyArrow", "EnemyBody", 0}),
-                         [](const ::testing::TestParamInfo<EnemyContactCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::Values(test::ContactCase{"PlayerArrowOnHead", "PlayerArrow", "EnemyHead", 15},
+                                           test::ContactCase{"PlayerArrowOnBody", "PlayerArrow", "EnemyBody", 10},
+                                           test::ContactCase{"OwnArrowOnHead", "EnemyArrow", "EnemyHead", 0},
+                                           test::ContactCase{"OwnArrowOnBody", "EnemyArrow", "EnemyBody", 0}),
+                         test::ContactName);
 
 TEST_F(EnemyTest, BobsFromTheBattleStartWithoutFlexingTrampolinesAndStopsAtTheLevelEnd) {
     setup.jump = true;

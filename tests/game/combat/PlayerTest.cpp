@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/scene/Subscriptions.h"
 #include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/Player.h"
@@ -16,45 +15,18 @@
 
 namespace {
 
-using test::IsAnimated;
-using test::IsRagdoll;
-
-/// Counts the bus events a player archer raises.
-class PlayerEventLog : public engine::Component {
-public:
-    int amountChanges = 0;
-    int trampolineFlexes = 0;
-    std::vector<glm::vec3> positions;
-
-    void OnEnable() override {
-        subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &PlayerEventLog::AmountChange);
-        subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &PlayerEventLog::Flex);
-        subscriptions.Add(BusSystem::OnPlayerPositions, this, &PlayerEventLog::Position);
-    }
-    void OnDisable() override { subscriptions.Release(); }
-    void AmountChange() { ++amountChanges; }
-    void Flex() { ++trampolineFlexes; }
-    void Position(glm::vec3 p) { positions.push_back(p); }
-
-private:
-    engine::Subscriptions subscriptions;
-};
-
 /// A player archer, tagged "Player", whose zones only the enemy's arrows hurt.
 engine::GameObject& BuildArcher(engine::Scene& s, test::ArcherSetup& setup) {
-    Player& player = test::BuildTestArcher<Player, PlayerRank>(s, setup, "PlayerArcher", "PlayerHead", "PlayerBody");
+    Player& player = test::BuildTestArcher<Player, PlayerRank, PlayerColliderDetection>(s, setup, "PlayerArcher",
+                                                                                      "PlayerHead", "PlayerBody");
     player.gameObject().SetTag("Player");
     player.playerRank = player.gameObject().GetComponent<PlayerRank>();
-    for (const char* zone : {"PlayerHead", "PlayerBody"})
-        player.transform().Find(zone)->gameObject().AddComponent<PlayerColliderDetection>().archer = &player;
     return player.gameObject();
 }
 
-/// The player pool of test archers, trampolines to stand them on and an event log.
+/// The player pool of test archers, and trampolines to stand them on.
 class PlayerTest : public test::ArcherSceneTest {
 protected:
-    PlayerTest() { log = &scene->CreateGameObject("Log").AddComponent<PlayerEventLog>(); }
-
     /// Fills the pool; call after changing `setup`.
     void MakePool() {
         ArcherSceneTest::MakePool(&Pooling::Player,
@@ -66,15 +38,11 @@ protected:
         if (!pools) MakePool();
         engine::GameObject& trampoline = scene->CreateGameObject("Trampoline");
         trampoline.transform().SetLocalPosition(trampolineAt);
-        engine::GameObject& archer = pools->Player.GetItem();
+        engine::GameObject& archer = Unpool(pools->Player, &trampoline.transform(), {0, 0, 0});
         archer.GetComponent<PlayerRank>()->PlayerRankType = static_cast<PlayerRankType>(rank);
-        archer.transform().SetParent(&trampoline.transform(), false);
-        archer.transform().SetLocalPosition({0, 0, 0});
         archer.SetActive(true);
         return *archer.GetComponent<Player>();
     }
-
-    PlayerEventLog* log = nullptr;
 };
 
 TEST_F(PlayerTest, ActivationTakesTheRanksHealthFullBarShownBarAndHiddenLabel) {
@@ -85,7 +53,7 @@ TEST_F(PlayerTest, ActivationTakesTheRanksHealthFullBarShownBarAndHiddenLabel) {
     EXPECT_EQ(player.healthBar->fillAmount(), 1.0f);
     EXPECT_TRUE(player.healthBarCanvasGameObject->activeSelf());
     EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 0));
-    EXPECT_TRUE(IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
+    EXPECT_TRUE(test::IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
 }
 
 TEST_F(PlayerTest, BodyHitTakesTheDamageAsIsAndTweensTheBarOverHalfASecond) {
@@ -100,7 +68,7 @@ TEST_F(PlayerTest, BodyHitTakesTheDamageAsIsAndTweensTheBarOverHalfASecond) {
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
     EXPECT_EQ(player.bloodParticle->playCount(), 1);
     EXPECT_EQ(player.headshotText->color().a, 0.0f) << "a body hit shows no headshot label";
-    EXPECT_TRUE(IsAnimated(player));
+    EXPECT_TRUE(test::IsAnimated(player));
 }
 
 TEST_F(PlayerTest, HitSetsTheTakeDamageTriggerAndFlinches) {
@@ -163,18 +131,18 @@ TEST_F(PlayerTest, KillingHitRagdollsHidesTheBarClampsAndReturnsToThePoolOnce2_2
 
     EXPECT_EQ(player.Health(), 0);
     EXPECT_FALSE(player.healthBarCanvasGameObject->activeSelf());
-    EXPECT_TRUE(IsRagdoll(player));
+    EXPECT_TRUE(test::IsRagdoll(player));
     Frames(131);
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.0f);
-    EXPECT_EQ(log->amountChanges, 0);
+    EXPECT_EQ(log->playerAmountChanges, 0);
     EXPECT_TRUE(player.gameObject().activeSelf());
     Frames(1);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_FALSE(player.gameObject().activeSelf());
     EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
-    EXPECT_TRUE(IsAnimated(player)) << "back in the pool it is animated again";
+    EXPECT_TRUE(test::IsAnimated(player)) << "back in the pool it is animated again";
     Seconds(3);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_EQ(scene->ErrorCount(), 0) << scene->LastError();
 }
 
@@ -191,10 +159,10 @@ TEST_F(PlayerTest, CorpseHitAgainBleedsAndFallsAfreshButIsReturnedAndCountedOnce
     EXPECT_NE(player.ragdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
     EXPECT_EQ(player.Health(), 0);
     Frames(72);  // 2.2 s after the first death
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_FALSE(player.gameObject().activeSelf());
     Seconds(3);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
     EXPECT_EQ(scene->ErrorCount(), 0) << "a second return would throw: " << scene->LastError();
 }
@@ -212,7 +180,7 @@ TEST_F(PlayerTest, ComingBackFromThePoolStartsAfreshWithItsNewRanksHealth) {
     EXPECT_EQ(again.healthBar->fillAmount(), 1.0f);
     EXPECT_TRUE(again.healthBarCanvasGameObject->activeSelf());
     EXPECT_EQ(again.headshotText->color().a, 0.0f);
-    EXPECT_TRUE(IsAnimated(again));
+    EXPECT_TRUE(test::IsAnimated(again));
 }
 
 TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
@@ -226,42 +194,23 @@ TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
 }
 
-struct ContactCase {
-    const char* name;
-    const char* arrowTag;
-    const char* zone;
-    int loss;
-    /// The zone loses its hit tag before the arrow comes.
-    bool untagZone = false;
-};
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
-
-class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<ContactCase> {};
+class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<test::ContactCase> {};
 
 TEST_P(ArrowContact, OnlyTheEnemysArrowsHurtThroughTheirZone) {
     setup.health[0].Value = 100;
-    Player& player = Place(0, {0, 0, 0});
-    const ContactCase& c = GetParam();
-    engine::Transform* zone = player.transform().Find(c.zone);
-    ASSERT_NE(zone, nullptr);
-    if (c.untagZone) zone->gameObject().SetTag("Untagged");
-    Frames(1);
-
-    test::LaunchTestArrow(*scene, zone->position(), c.arrowTag, -2.0f);
-    Seconds(0.5f);
-
-    EXPECT_EQ(100 - player.Health(), c.loss);
+    EXPECT_EQ(LossFromArrow(Place(0, {0, 0, 0}), GetParam(), -2.0f), GetParam().loss);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, ArrowContact,
-                         ::testing::Values(ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
-                                           ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
-                                           ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
-                                           ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
-                                           ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0},
-                                           ContactCase{"EnemyArrowOnAZoneWithoutAHitTag", "EnemyArrow", "PlayerHead", 0,
-                                                       /*untagZone=*/true}),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowContact,
+    ::testing::Values(test::ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
+                      test::ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
+                      test::ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
+                      test::ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
+                      test::ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0},
+                      test::ContactCase{"EnemyArrowOnAZoneWithoutAHitTag", "EnemyArrow", "PlayerHead", 0,
+                                        /*untagZone=*/true}),
+    test::ContactName);
 
 TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyclePerArcher) {
     setup.jump = true;
@@ -310,12 +259,12 @@ TEST_F(PlayerTest, LevelDoneStopsBobbingAndStandsTheDeadUpAgain) {
     BusSystem::CallNewLevelStart();
     Seconds(0.3f);
     dead.ColliderDetection(PlayerColliderType::Body, 100);
-    ASSERT_TRUE(IsRagdoll(dead));
+    ASSERT_TRUE(test::IsRagdoll(dead));
 
     BusSystem::CallLevelDone(true);
 
     EXPECT_FALSE(alive.UpDownMovementSequence().IsActive());
-    EXPECT_TRUE(IsAnimated(dead));
+    EXPECT_TRUE(test::IsAnimated(dead));
     const float y = alive.transform().localPosition().y;
     const int flexes = log->trampolineFlexes;
     Seconds(1);
