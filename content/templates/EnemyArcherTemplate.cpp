@@ -25,14 +25,10 @@ engine::Template MakeEnemyArcherTemplate(const GameData& data, SharedData& share
         WireRank(rank, gear, tables->EnemyArrowDamagesList());
 
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, ENEMY_SIDE);
-        auto& enemy = root.AddComponent<Enemy>();
+        const auto [enemy, bow] = AddArcherParts<Enemy, EnemyColliderDetection, EnemyBow>(
+            root, gear, combat, tables->EnemyHealthRankList(), bobbing);
         enemy.enemyRank = &rank;
-        WireArcher(enemy, combat, tables->EnemyHealthRankList(), bobbing);
-        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<EnemyColliderDetection>().archer = &enemy;
-
-        auto& bow = combat.bowHolder->AddComponent<EnemyBow>();
         bow.enemyRank = &rank;
-        WireBowAndLabels(root, bow, gear, combat);
         return root;
     };
 }

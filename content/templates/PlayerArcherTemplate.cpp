@@ -45,15 +45,11 @@ engine::Template MakePlayerArcherTemplate(const GameData& data, SharedData& shar
         rank.helmetMeshRenderers = gear.helmetRenderers;
 
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, PLAYER_SIDE);
-        auto& player = root.AddComponent<Player>();
+        const auto [player, bow] = AddArcherParts<Player, PlayerColliderDetection, PlayerBow>(
+            root, gear, combat, tables->HealthRankList(), bobbing);
         player.playerRank = &rank;
-        WireArcher(player, combat, tables->HealthRankList(), bobbing);
-        for (engine::GameObject* zone : {combat.headZone, combat.bodyZone}) zone->AddComponent<PlayerColliderDetection>().archer = &player;
-
-        auto& bow = combat.bowHolder->AddComponent<PlayerBow>();
         bow.playerRank = &rank;
         bow.playerSpineBone = gear.spineAim;
-        WireBowAndLabels(root, bow, gear, combat);
         return root;
     };
 }

@@ -167,6 +167,15 @@ inline void LaunchTestArrow(engine::Scene& scene, glm::vec3 target, const char* 
     arrow.AddComponent<Arrow>().ArrowDamage = 10;
 }
 
+/// Checks an archer just activated: health and maximum `health`, a full bar shown, the headshot label transparent red.
+inline void ExpectFreshArcher(const Archer& a, int health) {
+    EXPECT_EQ(a.MaxHealth(), health);
+    EXPECT_EQ(a.Health(), health);
+    EXPECT_EQ(a.healthBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(a.healthBarCanvasGameObject->activeSelf());
+    EXPECT_EQ(a.headshotText->color(), glm::vec4(1, 0, 0, 0));
+}
+
 /// An arrow's contact with one hit zone of a fresh archer of 100 health, and the health it should cost.
 struct ContactCase {
     const char* name;

@@ -46,11 +46,7 @@ protected:
 TEST_F(EnemyTest, ActivationTakesTheEnemysRankHealthWithAFullShownBar) {
     Enemy& enemy = Place(3);
 
-    EXPECT_EQ(enemy.MaxHealth(), 50);
-    EXPECT_EQ(enemy.Health(), 50);
-    EXPECT_EQ(enemy.healthBar->fillAmount(), 1.0f);
-    EXPECT_TRUE(enemy.healthBarCanvasGameObject->activeSelf());
-    EXPECT_EQ(enemy.headshotText->color(), glm::vec4(1, 0, 0, 0));
+    test::ExpectFreshArcher(enemy, 50);
 }
 
 TEST_F(EnemyTest, BodyAndHeadHitsCostTheDamageAndOneAndAHalfTimesItRoundedHalfToEven) {

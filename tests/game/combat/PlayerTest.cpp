@@ -48,11 +48,7 @@ protected:
 TEST_F(PlayerTest, ActivationTakesTheRanksHealthFullBarShownBarAndHiddenLabel) {
     Player& player = Place(2);
 
-    EXPECT_EQ(player.MaxHealth(), 40);
-    EXPECT_EQ(player.Health(), 40);
-    EXPECT_EQ(player.healthBar->fillAmount(), 1.0f);
-    EXPECT_TRUE(player.healthBarCanvasGameObject->activeSelf());
-    EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 0));
+    test::ExpectFreshArcher(player, 40);
     EXPECT_TRUE(test::IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
 }
 
