@@ -94,7 +94,7 @@ public:
     int MaxHealth() const { return maxHealth; }
 
 protected:
-    explicit Archer(const ArcherSideRules& rules) : rules(rules) {}
+    explicit Archer(const ArcherSideRules& sideRules) : rules(sideRules) {}
 
     /// The archer's rank value (Rank1 = 0), which picks its health entry.
     virtual int RankIndex() const = 0;

@@ -53,7 +53,7 @@ public:
     engine::VirtualCamera* ArrowCamera() const { return arrowCamera; }
 
 protected:
-    explicit ArcherBow(const BowSideRules& rules) : rules(rules) {}
+    explicit ArcherBow(const BowSideRules& sideRules) : rules(sideRules) {}
 
     /// Takes an arrow from the pool, tags it for the side, gives it `damage` (if any) and seats it on the bow.
     void TakeArrow(std::optional<int> damage);

@@ -23,7 +23,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
-    explicit ArcherHitZone(const HitZoneTags& tags) : tags(tags) {}
+    explicit ArcherHitZone(const HitZoneTags& sideTags) : tags(sideTags) {}
 
 private:
     const HitZoneTags& tags;

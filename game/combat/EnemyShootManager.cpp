@@ -20,9 +20,7 @@ void EnemyShootManager::OnEnable() {
     subscriptions.Add(BusSystem::OnTurnTypeChange, this, &EnemyShootManager::TurnTypeChange);
 }
 
-void EnemyShootManager::OnDisable() {
-    subscriptions.Release();
-}
+void EnemyShootManager::OnDisable() { subscriptions.Release(); }
 
 void EnemyShootManager::CameraReady() {
     if (turnType == TurnType::Enemy) {

@@ -18,6 +18,4 @@ void Pooling::OnEnable() {
     subscriptions.Add(BusSystem::OnDayOrNight, this, &Pooling::DayOrNight);
 }
 
-void Pooling::OnDisable() {
-    subscriptions.Release();
-}
+void Pooling::OnDisable() { subscriptions.Release(); }

@@ -18,9 +18,7 @@ void DayNightSkyboxManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelStart, this, &DayNightSkyboxManager::LevelStart);
 }
 
-void DayNightSkyboxManager::OnDisable() {
-    subscriptions.Release();
-}
+void DayNightSkyboxManager::OnDisable() { subscriptions.Release(); }
 
 void DayNightSkyboxManager::LevelStart() {
     // The sky is already right; the pooled arrows and the light may have subscribed only since the load.

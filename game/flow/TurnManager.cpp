@@ -7,9 +7,7 @@ void TurnManager::OnEnable() {
     subscriptions.Add(BusSystem::OnTurnTypeChange, this, &TurnManager::TurnTypeChange);
 }
 
-void TurnManager::OnDisable() {
-    subscriptions.Release();
-}
+void TurnManager::OnDisable() { subscriptions.Release(); }
 
 void TurnManager::LevelStart() { StartRoutine(LevelStartSetCamera()); }
 

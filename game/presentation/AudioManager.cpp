@@ -9,9 +9,7 @@ void AudioManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelStart, this, &AudioManager::StopSound);
 }
 
-void AudioManager::OnDisable() {
-    subscriptions.Release();
-}
+void AudioManager::OnDisable() { subscriptions.Release(); }
 
 int AudioManager::SlotOf(SoundEffects obj) {
     switch (obj) {

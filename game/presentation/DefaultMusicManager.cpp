@@ -9,9 +9,7 @@ void DefaultMusicManager::OnEnable() {
     subscriptions.Add(BusSystem::OnLevelDone, this, &DefaultMusicManager::OnLevelDone);
 }
 
-void DefaultMusicManager::OnDisable() {
-    subscriptions.Release();
-}
+void DefaultMusicManager::OnDisable() { subscriptions.Release(); }
 
 void DefaultMusicManager::ChangeDefaultMusic(DefaultMusic effect) {
     int slot = -1;

@@ -11,9 +11,7 @@ void SettingsManager::OnEnable() {
     subscriptions.Add(BusSystem::OnVibrationChange, this, &SettingsManager::ChangeVibrateOptions);
 }
 
-void SettingsManager::OnDisable() {
-    subscriptions.Release();
-}
+void SettingsManager::OnDisable() { subscriptions.Release(); }
 
 void SettingsManager::Start() {
     isVibrationOn = engine::Prefs::GetInt(VIBRATION_OPTIONS, 1) == 1;

@@ -68,9 +68,7 @@ void UIManager::OnEnable() {
     subscriptions.Add(BusSystem::OnReloadEnemyAmount, this, &UIManager::EnemyAmountChange);
 }
 
-void UIManager::OnDisable() {
-    subscriptions.Release();
-}
+void UIManager::OnDisable() { subscriptions.Release(); }
 
 void UIManager::Start() {
     WriteLevelNumber();

@@ -17,9 +17,7 @@ void VirtualCameraManager::OnEnable() {
     subscriptions.Add(BusSystem::OnArrowFollowChange, this, &VirtualCameraManager::ChangeFollowedArrow);
 }
 
-void VirtualCameraManager::OnDisable() {
-    subscriptions.Release();
-}
+void VirtualCameraManager::OnDisable() { subscriptions.Release(); }
 
 void VirtualCameraManager::LevelStart() { BusSystem::CallCameraReference(arrowCamera); }
 

@@ -59,9 +59,7 @@ void PlacementManager::OnEnable() {
     PlaceTrampolinePlatform();
 }
 
-void PlacementManager::OnDisable() {
-    subscriptions.Release();
-}
+void PlacementManager::OnDisable() { subscriptions.Release(); }
 
 void PlacementManager::CalculateTrampolinePositions() {
     trampolinePos.clear();

@@ -24,9 +24,7 @@ void TrampolineBlendShapeAnimation::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
 }
 
-void TrampolineBlendShapeAnimation::OnDisable() {
-    subscriptions.Release();
-}
+void TrampolineBlendShapeAnimation::OnDisable() { subscriptions.Release(); }
 
 void TrampolineBlendShapeAnimation::PlayTrampolineAnimation() {
     StopAllRoutines();

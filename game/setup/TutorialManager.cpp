@@ -63,9 +63,7 @@ void TutorialManager::OnEnable() {
     }
 }
 
-void TutorialManager::OnDisable() {
-    subscriptions.Release();
-}
+void TutorialManager::OnDisable() { subscriptions.Release(); }
 
 void TutorialManager::MergeTutorial() {
     if (!mergeImage) return;

@@ -14,7 +14,7 @@
 namespace {
 
 struct Listener : engine::Tracked {
-    Listener(std::vector<std::string>& log, std::string name) : log(&log), name(std::move(name)) {}
+    Listener(std::vector<std::string>& into, std::string called) : log(&into), name(std::move(called)) {}
     std::vector<std::string>* log;
     std::string name;
     void Start() { log->push_back(name + ":start"); }

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"Ten", 10, 10, 3, 3}, CountCase{"Twelve", 12, 12, 3, 3},
                       CountCase{"Thirteen", 13, 13, 4, 6}, CountCase{"Fourteen", 14, 14, 4, 6},
                       CountCase{"Fifteen", 15, 15, 4, 6}, CountCase{"SixteenSaved", 16, 15, -1, 6}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CountCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, SeventhBoughtTrampolineTakesSlot6ShowsPlatform2AndMovesCamerasToSlot3) {
     LoadLevel(Level(6, Ranks({2})));
