@@ -68,10 +68,10 @@ void PlacementManager::CalculateTrampolinePositions() {
             trampolinePos.emplace_back(-kSlotSpacing * static_cast<float>(row), 0.0f, kColumnZ[column]);
 }
 
-void PlacementManager::PlaceTrampoline(int trampolineAmount) {
+void PlacementManager::PlaceTrampoline(int amount) {
     Pooling* pools = Pooling::Instance();
     if (!pools) return;
-    const int end = std::clamp(trampolineAmount, 0, kSlotCount);
+    const int end = std::clamp(amount, 0, kSlotCount);
     for (int slot = trampolineIndex; slot < end; ++slot) {
         engine::GameObject& trampoline = pools->Trampoline.GetItem();
         trampolineTransforms.push_back(&trampoline.transform());

@@ -51,8 +51,8 @@ public:
 
     /// Fills the 15 slot positions.
     void CalculateTrampolinePositions();
-    /// Places trampolines from the next free slot up to `trampolineAmount` (clamped to 0 … 15).
-    void PlaceTrampoline(int trampolineAmount);
+    /// Places trampolines from the next free slot up to `amount` (clamped to 0 … 15).
+    void PlaceTrampoline(int amount);
     /// Takes one enemy per spawn point with a rank, facing −x, under `enemysParent`.
     void PlaceEnemys();
     /// Stands the saved army on the trampolines, lowest rank first from slot 0, then asks every archer to rebuild.

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"EnemyArrowInPlayerBody", "EnemyArrow", "PlayerBody", true, TurnType::Player},
                       ContactCase{"EnemyArrowOnEnemyBody", "EnemyArrow", "EnemyBody", false, TurnType::Player},
                       ContactCase{"PlayerArrowOnUntaggedWall", "PlayerArrow", "Untagged", false, TurnType::Enemy}),
-    [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ContactCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ArrowTest, GroundStopsTheArrowAndEveryArrowThatTouchedNothingAsksToBeFollowed) {
     Ground();
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {TurnType::Enemy}},
         LateContactCase{"EnemyArrowAfterItsOwnSideAims", "EnemyArrow", BusSystem::CallEnemysTakeAim,
                         {TurnType::Player}}),
-    [](const ::testing::TestParamInfo<LateContactCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LateContactCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ArrowTest, ArrowTakenAgainAfterALateContactPassesTheTurnAgain) {
     Ground();

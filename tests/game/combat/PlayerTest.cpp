@@ -97,8 +97,8 @@ TEST_P(HeadHitDamage, CostsOneAndAHalfTimesRoundedHalfToEven) {
 INSTANTIATE_TEST_SUITE_P(Damages, HeadHitDamage,
                          ::testing::Values(HeadCase{15, 22}, HeadCase{25, 38}, HeadCase{10, 15}, HeadCase{5, 8},
                                            HeadCase{3, 4}, HeadCase{1, 2}, HeadCase{0, 0}),
-                         [](const ::testing::TestParamInfo<HeadCase>& info) {
-                             return "Damage" + std::to_string(info.param.damage);
+                         [](const ::testing::TestParamInfo<HeadCase>& row) {
+                             return "Damage" + std::to_string(row.param.damage);
                          });
 
 TEST_F(PlayerTest, HeadshotLabelFlashesThenFadesAfterItsDelayAndASecondFlashRestartsIt) {

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineUpCase{"OneArcherThreeEnemies", 1, 3, {{0, 0.5f, 0}, {3, 0.5f, 0}, {6, 0.5f, 0}}},
         LineUpCase{"FourArchersTwoEnemies", 4, 2, {{0, 0.5f, 0}, {0, 0.5f, -3.5f}}},
         LineUpCase{"NoArchersEnemiesStay", 0, 3, {{5, 0.5f, 7}, {6, 0.5f, 7}, {7, 0.5f, 7}}}),
-    [](const ::testing::TestParamInfo<LineUpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineUpCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, EveryAmountChangeLinesTheEnemiesUpFromTheFirstAgain) {
     LoadLevel(WithEnemies(Level(5, Ranks({3})), 5));
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedArmyCase{"OverflowSpreadOverRanks", 4, Ranks({2, 3}), {0, 0, 1, 1}},
                       SavedArmyCase{"NoTrampolines", 0, Ranks({2}), {}},
                       SavedArmyCase{"ShortTable", 3, {1}, {0, -1, -1}}),
-    [](const ::testing::TestParamInfo<SavedArmyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SavedArmyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, ArcherBoughtOverANegativeSavedCountIsCounted) {
     LoadLevel(Level(3, Ranks({-4, 2})));
