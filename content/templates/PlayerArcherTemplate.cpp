@@ -3,16 +3,14 @@
 #include "content/GameData.h"
 #include "content/SharedData.h"
 #include "content/art/MaterialLibrary.h"
-#include "content/templates/ArcherBobbing.h"
 #include "content/templates/ArcherBody.h"
+#include "content/templates/ArcherWiring.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/combat/Player.h"
 #include "game/combat/PlayerBow.h"
 #include "game/combat/PlayerColliderDetection.h"
-#include "game/presentation/CameraReferance.h"
-#include "game/presentation/LookAtCamera.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
@@ -43,36 +41,15 @@ engine::Template MakePlayerArcherTemplate(const GameData& data, SharedData& shar
 
         auto& rank = root.AddComponent<PlayerRank>();
         rank.rankTextMesh = &AddRankLabel(scene, root.transform());
-        rank.rankArrowDamages = tables->ArrowDamagesList();
-        rank.bows = gear.bows;
-        rank.armors = gear.armors;
-        rank.helmets = gear.helmets;
+        WireRank(rank, gear, tables->ArrowDamagesList());
         rank.helmetMeshRenderers = gear.helmetRenderers;
-        rank.helmetColors = MaterialLibrary::HelmetColors();
 
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, PLAYER_SIDE);
-        auto& player = root.AddComponent<Player>();
-        player.rankHealth = tables->HealthRankList();
-        player.playerTransform = &root.transform();
+        const auto [player, bow] = AddArcherParts<Player, PlayerColliderDetection, PlayerBow>(
+            root, gear, combat, tables->HealthRankList(), bobbing);
         player.playerRank = &rank;
-        player.playerRagdoll = combat.ragdoll;
-        player.bloodParticle = combat.blood;
-        player.playerAnimator = combat.animator;
-        player.healthBar = combat.healthBar;
-        player.healthBarCanvasGameObject = combat.healthBarCanvas;
-        player.headshotText = combat.headshotText;
-        ApplyBobbing(player, bobbing);
-        combat.headZone->AddComponent<PlayerColliderDetection>().player = &player;
-        combat.bodyZone->AddComponent<PlayerColliderDetection>().player = &player;
-
-        auto& bow = combat.bowHolder->AddComponent<PlayerBow>();
         bow.playerRank = &rank;
-        bow.bowModel = &gear.leftHand->gameObject();  // the hand holds every bow: hiding it hides them all for spears
         bow.playerSpineBone = gear.spineAim;
-
-        root.AddComponent<CameraReferance>().healthBarCanvas = combat.canvas;
-        combat.healthBarCanvas->AddComponent<LookAtCamera>();
-        combat.headshotText->gameObject().AddComponent<LookAtCamera>();
         return root;
     };
 }

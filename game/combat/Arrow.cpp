@@ -41,20 +41,17 @@ void Arrow::Awake() {
 }
 
 void Arrow::OnEnable() {
-    BusSystem::OnLevelDone.Add(this, &Arrow::LevelDone);
-    BusSystem::OnArrowCollide.Add(this, &Arrow::ArrowCollide);
-    BusSystem::OnPlayersTakeAim.Add(this, &Arrow::PlayersTakeAim);
-    BusSystem::OnEnemysTakeAim.Add(this, &Arrow::EnemysTakeAim);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &Arrow::LevelDone);
+    subscriptions.Add(BusSystem::OnArrowCollide, this, &Arrow::ArrowCollide);
+    subscriptions.Add(BusSystem::OnPlayersTakeAim, this, &Arrow::PlayersTakeAim);
+    subscriptions.Add(BusSystem::OnEnemysTakeAim, this, &Arrow::EnemysTakeAim);
     StopFollowingLook();
     arrowCollide = false;
     passesTurn = true;
 }
 
 void Arrow::OnDisable() {
-    BusSystem::OnLevelDone.Remove(this, &Arrow::LevelDone);
-    BusSystem::OnArrowCollide.Remove(this, &Arrow::ArrowCollide);
-    BusSystem::OnPlayersTakeAim.Remove(this, &Arrow::PlayersTakeAim);
-    BusSystem::OnEnemysTakeAim.Remove(this, &Arrow::EnemysTakeAim);
+    subscriptions.Release();
     StartFollowingLook();
     arrowCollide = false;
     // An arrow taken back while still flying would otherwise come out of the pool already "in flight" and handle
@@ -220,15 +217,11 @@ void Arrow::SetTrailVisible(bool visible) {
 }
 
 void Arrow::StartFollowingLook() {
-    if (followsLook) return;
-    followsLook = true;
-    BusSystem::OnShootedModelChange.Add(this, &Arrow::ShootedModelChange);
-    BusSystem::OnDayOrNight.Add(this, &Arrow::DayOrNight);
+    if (lookSubscriptions.Count() > 0) return;
+    lookSubscriptions.Add(BusSystem::OnShootedModelChange, this, &Arrow::ShootedModelChange);
+    lookSubscriptions.Add(BusSystem::OnDayOrNight, this, &Arrow::DayOrNight);
 }
 
 void Arrow::StopFollowingLook() {
-    if (!followsLook) return;
-    followsLook = false;
-    BusSystem::OnShootedModelChange.Remove(this, &Arrow::ShootedModelChange);
-    BusSystem::OnDayOrNight.Remove(this, &Arrow::DayOrNight);
+    lookSubscriptions.Release();
 }

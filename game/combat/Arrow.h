@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -113,8 +114,9 @@ private:
     bool arrowOnAir = false;
     bool arrowCollide = false;
     bool returnPending = false;  // one return routine per trip out of the pool
-    bool followsLook = false;    // subscribed to the look announcements (while pooled)
     bool passesTurn = true;      // its volley is still the latest one
     float unhandledFlightTime = 0.0f;
     engine::RoutineHandle returnRoutine;
+    engine::Subscriptions subscriptions;      // while live
+    engine::Subscriptions lookSubscriptions;  // the look announcements, while pooled
 };

@@ -16,14 +16,11 @@ void EnemyShootManager::Awake() {
 }
 
 void EnemyShootManager::OnEnable() {
-    BusSystem::OnCameraReady.Add(this, &EnemyShootManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Add(this, &EnemyShootManager::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &EnemyShootManager::CameraReady);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &EnemyShootManager::TurnTypeChange);
 }
 
-void EnemyShootManager::OnDisable() {
-    BusSystem::OnCameraReady.Remove(this, &EnemyShootManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Remove(this, &EnemyShootManager::TurnTypeChange);
-}
+void EnemyShootManager::OnDisable() { subscriptions.Release(); }
 
 void EnemyShootManager::CameraReady() {
     if (turnType == TurnType::Enemy) {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -55,4 +56,5 @@ private:
     BowState enemyBowState = BowState::Standby;
     glm::vec3 shootVelocity{0.0f};
     float gravity = 0.0f;
+    engine::Subscriptions subscriptions;
 };

@@ -2,52 +2,48 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Pointer.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/Physics.h"
-#include "game/combat/Arrow.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/VolleyReach.h"
 #include "game/core/BusSystem.h"
-#include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
 
-void PlayerBow::Awake() {
-    bowTransform = &transform();
-    playerArrowLayer = engine::PhysicsLayers::NameToLayer("PlayerArrow");
-    if (playerArrowLayer < 0) engine::Log::Error("PlayerBow: no physics layer named \"PlayerArrow\"");
+namespace {
+
+// Along the bow's forward axis, at the bow: the pose the player's drag keeps it in while the body moves.
+void SeatOnBow(engine::Transform& arrow, engine::RigidBody* body, engine::Transform& bow) {
+    arrow.SetParent(&bow, true);
+    arrow.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    arrow.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (body) body->SetKinematic(true);
 }
+
+const BowSideRules PLAYER_BOW{"PlayerBow", "PlayerArrow", "PlayerArrow", &SeatOnBow};
+
+}  // namespace
+
+PlayerBow::PlayerBow() : ArcherBow(PLAYER_BOW) {}
 
 void PlayerBow::OnEnable() {
     isLevelStart = false;
     turnSpineArchers = false;
-    BusSystem::OnNewLevelStart.Add(this, &PlayerBow::LevelStart);
-    BusSystem::OnShootedModelChange.Add(this, &PlayerBow::ShootedModelChange);
-    BusSystem::OnPlayersTakeAim.Add(this, &PlayerBow::GetArrowInPool);
-    BusSystem::OnPlayersTakeShoot.Add(this, &PlayerBow::ShootArrow);
-    BusSystem::OnCameraReady.Add(this, &PlayerBow::CameraReady);
-    BusSystem::OnTurnTypeChange.Add(this, &PlayerBow::TurnTypeChange);
-    BusSystem::OnPlayerAmountChange.Add(this, &PlayerBow::PlayerAmountChange);
-    BusSystem::OnCameraReference.Add(this, &PlayerBow::CameraReference);
-    BusSystem::OnPlayerBowReference.Add(this, &PlayerBow::AimBowReference);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &PlayerBow::LevelStart);
+    subscriptions.Add(BusSystem::OnShootedModelChange, this, &PlayerBow::ShootedModelChange);
+    subscriptions.Add(BusSystem::OnPlayersTakeAim, this, &PlayerBow::GetArrowInPool);
+    subscriptions.Add(BusSystem::OnPlayersTakeShoot, this, &PlayerBow::ShootArrow);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &PlayerBow::CameraReady);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &PlayerBow::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &PlayerBow::PlayerAmountChange);
+    subscriptions.Add(BusSystem::OnCameraReference, this, &PlayerBow::CameraReference);
+    subscriptions.Add(BusSystem::OnPlayerBowReference, this, &PlayerBow::AimBowReference);
 }
 
 void PlayerBow::OnDisable() {
     isLevelStart = false;
     turnSpineArchers = false;
-    BusSystem::OnNewLevelStart.Remove(this, &PlayerBow::LevelStart);
-    BusSystem::OnShootedModelChange.Remove(this, &PlayerBow::ShootedModelChange);
-    BusSystem::OnPlayersTakeAim.Remove(this, &PlayerBow::GetArrowInPool);
-    BusSystem::OnPlayersTakeShoot.Remove(this, &PlayerBow::ShootArrow);
-    BusSystem::OnCameraReady.Remove(this, &PlayerBow::CameraReady);
-    BusSystem::OnTurnTypeChange.Remove(this, &PlayerBow::TurnTypeChange);
-    BusSystem::OnPlayerAmountChange.Remove(this, &PlayerBow::PlayerAmountChange);
-    BusSystem::OnCameraReference.Remove(this, &PlayerBow::CameraReference);
-    BusSystem::OnPlayerBowReference.Remove(this, &PlayerBow::AimBowReference);
+    ArcherBow::OnDisable();
 }
 
 void PlayerBow::Update() {
@@ -56,7 +52,7 @@ void PlayerBow::Update() {
         playerSpineBone->SetEulerAngles({0.0f, 180.0f, aimBowTransform->eulerAngles().x});
     // The body moves under the held arrow (bobbing, bending): keep it seated on the bow. Only while it is still
     // here: a launched arrow has no parent, and its local origin is the world's.
-    if (arrowClone && arrowTransform && arrowTransform->parent() == bowTransform) {
+    if (HoldsArrow()) {
         arrowTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
         arrowTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
@@ -64,46 +60,11 @@ void PlayerBow::Update() {
 
 void PlayerBow::LevelStart() { isLevelStart = true; }
 
-void PlayerBow::ShootedModelChange(ShootedModelType type) {
-    shootedModelType = type;
-    if (bowModel) bowModel->SetActive(type != ShootedModelType::Spear);
-    engine::Log::Debug("PlayerBow change: {}", ToString(type));
-}
-
-void PlayerBow::GetArrowInPool() {
-    Pooling* pooling = Pooling::Instance();
-    if (!pooling) {
-        engine::Log::Error("PlayerBow: no arrow pool to take an arrow from");
-        return;
-    }
-    engine::GameObject& taken = pooling->Arrow.GetItem();
-    taken.SetTag("PlayerArrow");
-    taken.SetLayer(playerArrowLayer);
-    arrowClone = taken;
-    arrowTransform = &taken.transform();
-    arrowRigidbody = taken.GetComponent<engine::RigidBody>();
-    arrow = taken.GetComponent<Arrow>();
-    if (arrow && playerRank) arrow->ArrowDamage = playerRank->ArrowDamage;
-    if (arrowRigidbody) arrowRigidbody->SetUseGravity(false);
-    arrowTransform->SetParent(bowTransform, true);
-    arrowTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    arrowTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
-    taken.SetActive(true);
-}
+void PlayerBow::GetArrowInPool() { TakeArrow(playerRank ? std::optional<int>(playerRank->ArrowDamage) : std::nullopt); }
 
 void PlayerBow::ShootArrow(glm::vec3 shootVelocity) {
     turnSpineArchers = false;
-    // Only an arrow still held here flies: one already launched is stuck in someone or back in the pool.
-    if (!arrowClone || arrowTransform->parent() != bowTransform) return;
-    arrowTransform->SetParent(nullptr, true);
-    if (arrowRigidbody) {
-        arrowRigidbody->SetKinematic(false);
-        arrowRigidbody->SetUseGravity(true);
-        arrowRigidbody->SetVelocity(ReachFromBehind(shootVelocity, RowsBehindFront(), engine::Physics::gravity().y));
-    }
-    CameraFollowArrow();
-    BusSystem::CallSoundPlay(SoundEffects::Shoot);
+    LaunchArrow(ReachFromBehind(shootVelocity, RowsBehindFront(), engine::Physics::gravity().y));
 }
 
 float PlayerBow::RowsBehindFront() const {
@@ -111,11 +72,6 @@ float PlayerBow::RowsBehindFront() const {
     // row behind it further along -x.
     const engine::Transform* trampoline = playerRank ? playerRank->transform().parent() : nullptr;
     return trampoline ? -trampoline->localPosition().x : 0.0f;
-}
-
-void PlayerBow::CameraFollowArrow() {
-    if (arrowCamera && arrowTransform) arrowCamera->SetFollow(arrowTransform);
-    BusSystem::CallCameraChange(CameraType::Arrow);
 }
 
 void PlayerBow::CameraReady() { turnSpineArchers = turnType != TurnType::Enemy; }
@@ -126,7 +82,5 @@ void PlayerBow::TurnTypeChange(TurnType type) {
 }
 
 void PlayerBow::PlayerAmountChange() { BusSystem::CallPlayerBowReference(bowTransform); }
-
-void PlayerBow::CameraReference(engine::VirtualCamera* camera) { arrowCamera = camera; }
 
 void PlayerBow::AimBowReference(engine::Transform* aimBow) { aimBowTransform = aimBow; }

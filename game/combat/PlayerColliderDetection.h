@@ -1,16 +1,9 @@
 #pragma once
-#include "engine/scene/Component.h"
+#include "game/combat/ArcherHitZone.h"
 
-class Player;
-
-/// Sits on a player archer's head or body hit zone (its object tagged "PlayerHead" or "PlayerBody") and hands every
-/// "EnemyArrow" that touches it to the archer as a hit of that zone, with the arrow's damage. Contacts with anything
-/// else, and on a zone with neither tag, are ignored: an archer is never hurt by its own side's arrows.
-class PlayerColliderDetection : public engine::Component {
+/// A player archer's hit zone (see ArcherHitZone): on an object tagged "PlayerHead" or "PlayerBody", it is hurt by
+/// the enemy's arrows ("EnemyArrow") only.
+class PlayerColliderDetection : public ArcherHitZone {
 public:
-    /// The archer hit through this zone.
-    Player* player = nullptr;
-
-    /// First contact of the zone's collider with another collider.
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    PlayerColliderDetection();
 };

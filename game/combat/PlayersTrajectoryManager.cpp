@@ -37,16 +37,12 @@ void PlayersTrajectoryManager::Awake() {
 }
 
 void PlayersTrajectoryManager::OnEnable() {
-    BusSystem::OnCameraReady.Add(this, &PlayersTrajectoryManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Add(this, &PlayersTrajectoryManager::TurnTypeChange);
-    BusSystem::OnPlayerBowReference.Add(this, &PlayersTrajectoryManager::PlayerBowTransform);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &PlayersTrajectoryManager::CameraReady);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &PlayersTrajectoryManager::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnPlayerBowReference, this, &PlayersTrajectoryManager::PlayerBowTransform);
 }
 
-void PlayersTrajectoryManager::OnDisable() {
-    BusSystem::OnCameraReady.Remove(this, &PlayersTrajectoryManager::CameraReady);
-    BusSystem::OnTurnTypeChange.Remove(this, &PlayersTrajectoryManager::TurnTypeChange);
-    BusSystem::OnPlayerBowReference.Remove(this, &PlayersTrajectoryManager::PlayerBowTransform);
-}
+void PlayersTrajectoryManager::OnDisable() { subscriptions.Release(); }
 
 void PlayersTrajectoryManager::CameraReady() {
     playerBowState = turnType == TurnType::Player ? BowState::Ready : BowState::Standby;

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -90,4 +91,5 @@ private:
     bool isArrowReady = false;
     // Kept between frames so that sampling the arc allocates nothing once it has grown.
     std::vector<glm::vec2> points;
+    engine::Subscriptions subscriptions;
 };

@@ -14,11 +14,8 @@ void Pooling::Initialize() {
 }
 
 void Pooling::OnEnable() {
-    BusSystem::OnShootedModelChange.Add(this, &Pooling::ShootedModelChange);
-    BusSystem::OnDayOrNight.Add(this, &Pooling::DayOrNight);
+    subscriptions.Add(BusSystem::OnShootedModelChange, this, &Pooling::ShootedModelChange);
+    subscriptions.Add(BusSystem::OnDayOrNight, this, &Pooling::DayOrNight);
 }
 
-void Pooling::OnDisable() {
-    BusSystem::OnShootedModelChange.Remove(this, &Pooling::ShootedModelChange);
-    BusSystem::OnDayOrNight.Remove(this, &Pooling::DayOrNight);
-}
+void Pooling::OnDisable() { subscriptions.Release(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/Subscriptions.h"
 #include <optional>
 
 #include "game/core/GameTypes.h"
@@ -40,4 +41,5 @@ private:
 
     std::optional<ShootedModelType> announcedModel;
     std::optional<SkyboxType> announcedSky;
+    engine::Subscriptions subscriptions;
 };

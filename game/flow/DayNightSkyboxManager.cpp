@@ -15,12 +15,10 @@ void SetShown(engine::GameObject* object, bool shown) {
 void DayNightSkyboxManager::OnEnable() {
     BusSystem::CallDayOrNight(skyboxType);
     SkyboxChange(skyboxType);
-    BusSystem::OnNewLevelStart.Add(this, &DayNightSkyboxManager::LevelStart);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &DayNightSkyboxManager::LevelStart);
 }
 
-void DayNightSkyboxManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &DayNightSkyboxManager::LevelStart);
-}
+void DayNightSkyboxManager::OnDisable() { subscriptions.Release(); }
 
 void DayNightSkyboxManager::LevelStart() {
     // The sky is already right; the pooled arrows and the light may have subscribed only since the load.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -34,4 +35,7 @@ public:
     /// Night: the night sky and the three night objects shown; Day: the day sky and the three hidden; any other
     /// value changes nothing.
     void SkyboxChange(SkyboxType type);
+
+private:
+    engine::Subscriptions subscriptions;
 };

@@ -35,15 +35,16 @@ void GameManager::Start() {
     // Subscribed now, after every persistent component has subscribed when it was enabled: at a level end this
     // handler runs after the screens have paid the reward, so the commit holds the coins too.
     if (!savesLevelEnd) {
-        BusSystem::OnLevelDone.Add(this, &GameManager::SaveLevelEnd);
+        subscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::SaveLevelEnd);
         savesLevelEnd = true;
     }
     BusSystem::CallNewLevelLoad();
 }
 
 void GameManager::OnDestroy() {
-    Unsubscribe();
-    if (savesLevelEnd) BusSystem::OnLevelDone.Remove(this, &GameManager::SaveLevelEnd);
+    // The one place the manager leaves the bus: its handlers and the level-end save, in the order they were added.
+    subscriptions.Release();
+    subscribed = false;
     savesLevelEnd = false;
 }
 
@@ -96,18 +97,9 @@ std::string GameManager::LevelName() const { return "Level" + std::to_string(Cur
 void GameManager::Subscribe() {
     // The manager never leaves the bus while it lives; enabling it again must not double every handler.
     if (subscribed) return;
-    BusSystem::OnNewLevelLoad.Add(this, &GameManager::OnNewLevelLoad);
-    BusSystem::OnNewLevelStart.Add(this, &GameManager::LevelStart);
-    BusSystem::OnLevelDone.Add(this, &GameManager::HandleLevelDone);
-    BusSystem::OnAddCoin.Add(this, &GameManager::AddCash);
+    subscriptions.Add(BusSystem::OnNewLevelLoad, this, &GameManager::OnNewLevelLoad);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &GameManager::LevelStart);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::HandleLevelDone);
+    subscriptions.Add(BusSystem::OnAddCoin, this, &GameManager::AddCash);
     subscribed = true;
-}
-
-void GameManager::Unsubscribe() {
-    if (!subscribed) return;
-    BusSystem::OnNewLevelLoad.Remove(this, &GameManager::OnNewLevelLoad);
-    BusSystem::OnNewLevelStart.Remove(this, &GameManager::LevelStart);
-    BusSystem::OnLevelDone.Remove(this, &GameManager::HandleLevelDone);
-    BusSystem::OnAddCoin.Remove(this, &GameManager::AddCash);
-    subscribed = false;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subscriptions.h"
 
 struct IntVariable;
 
@@ -49,9 +50,9 @@ public:
 
 private:
     void Subscribe();
-    void Unsubscribe();
 
     static inline engine::Ref<GameManager> instance;
     bool subscribed = false;
     bool savesLevelEnd = false;
+    engine::Subscriptions subscriptions;  // released in OnDestroy only: the manager never leaves the bus while it lives
 };

@@ -7,14 +7,11 @@
 #include "game/core/Pooling.h"
 
 void InfoSendUI::OnEnable() {
-    BusSystem::OnPlayerAmountChange.Add(this, &InfoSendUI::PlayerAmountChange);
-    BusSystem::OnEnemyAmountChange.Add(this, &InfoSendUI::EnemyAmountChange);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &InfoSendUI::PlayerAmountChange);
+    subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &InfoSendUI::EnemyAmountChange);
 }
 
-void InfoSendUI::OnDisable() {
-    BusSystem::OnPlayerAmountChange.Remove(this, &InfoSendUI::PlayerAmountChange);
-    BusSystem::OnEnemyAmountChange.Remove(this, &InfoSendUI::EnemyAmountChange);
-}
+void InfoSendUI::OnDisable() { subscriptions.Release(); }
 
 void InfoSendUI::PlayerAmountChange() {
     // The player's archers stand on separate trampolines, so the pool's lent-out count is the army.

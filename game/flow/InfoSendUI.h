@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Transform;
@@ -32,4 +33,5 @@ private:
     // A dying archer goes back to its pool 2.2 s after its death, and the level end does not stop the enemies'
     // returns: the last enemy can still report after the player's side has lost, or the other way round.
     bool levelEnded = false;
+    engine::Subscriptions subscriptions;
 };

@@ -22,9 +22,9 @@ int WrapIndex(int value, int size) {
 
 }  // namespace
 
-void LevelManager::OnEnable() { BusSystem::OnNewLevelLoad.Add(this, &LevelManager::HandleNewLevelLoad); }
+void LevelManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelLoad, this, &LevelManager::HandleNewLevelLoad); }
 
-void LevelManager::OnDisable() { BusSystem::OnNewLevelLoad.Remove(this, &LevelManager::HandleNewLevelLoad); }
+void LevelManager::OnDisable() { subscriptions.Release(); }
 
 void LevelManager::HandleNewLevelLoad() {
     if (levelList.empty()) throw std::runtime_error("Level list is empty!");

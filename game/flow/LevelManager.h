@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/scene/Template.h"
 #include "game/core/IntVariable.h"
 
@@ -51,4 +52,5 @@ private:
     int lastLoadedLevel = -1;
     int currentLevelListIndex = -1;
     bool warnedListTooShort = false;
+    engine::Subscriptions subscriptions;
 };

@@ -3,9 +3,9 @@
 #include "engine/render/Light.h"
 #include "game/core/BusSystem.h"
 
-void LightningManager::OnEnable() { BusSystem::OnDayOrNight.Add(this, &LightningManager::DayOrNight); }
+void LightningManager::OnEnable() { subscriptions.Add(BusSystem::OnDayOrNight, this, &LightningManager::DayOrNight); }
 
-void LightningManager::OnDisable() { BusSystem::OnDayOrNight.Remove(this, &LightningManager::DayOrNight); }
+void LightningManager::OnDisable() { subscriptions.Release(); }
 
 void LightningManager::DayOrNight(SkyboxType type) {
     if (!directionalLight) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -23,4 +24,7 @@ public:
 
     /// Night sets the light's intensity to 1.0, Day to 1.5; any other value leaves it.
     void DayOrNight(SkyboxType type);
+
+private:
+    engine::Subscriptions subscriptions;
 };

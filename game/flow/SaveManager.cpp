@@ -47,11 +47,11 @@ void StoreTable(const std::vector<IntVariable*>& table, const char* prefix) {
 void SaveManager::Awake() { LoadPlayerPref(); }
 
 void SaveManager::OnEnable() {
-    BusSystem::OnNewLevelLoad.Add(this, &SaveManager::NewLevelLoad);
+    subscriptions.Add(BusSystem::OnNewLevelLoad, this, &SaveManager::NewLevelLoad);
     BusSystem::CallSetCoins();
 }
 
-void SaveManager::OnDisable() { BusSystem::OnNewLevelLoad.Remove(this, &SaveManager::NewLevelLoad); }
+void SaveManager::OnDisable() { subscriptions.Release(); }
 
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused) SavePlayerPref();

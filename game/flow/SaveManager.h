@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 struct IntVariable;
 struct PlayerRanksData;
@@ -45,4 +46,7 @@ public:
     void SavePlayerPref();
     /// Raises OnSetCoins.
     void NewLevelLoad();
+
+private:
+    engine::Subscriptions subscriptions;
 };

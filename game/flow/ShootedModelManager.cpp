@@ -3,9 +3,9 @@
 #include "engine/scene/Log.h"
 #include "game/core/BusSystem.h"
 
-void ShootedModelManager::OnEnable() { BusSystem::OnNewLevelStart.Add(this, &ShootedModelManager::LevelStart); }
+void ShootedModelManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelStart, this, &ShootedModelManager::LevelStart); }
 
-void ShootedModelManager::OnDisable() { BusSystem::OnNewLevelStart.Remove(this, &ShootedModelManager::LevelStart); }
+void ShootedModelManager::OnDisable() { subscriptions.Release(); }
 
 void ShootedModelManager::LevelStart() {
     BusSystem::CallShootedModelChange(shootedModelType);

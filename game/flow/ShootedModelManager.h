@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 /// Tells the bows and the pooled arrows at the level start whether this level shoots arrows or spears.
@@ -15,4 +16,7 @@ public:
 
     /// Announces the level's missile, then notes it in the debug log.
     void LevelStart();
+
+private:
+    engine::Subscriptions subscriptions;
 };

@@ -3,14 +3,11 @@
 #include "game/core/BusSystem.h"
 
 void TurnManager::OnEnable() {
-    BusSystem::OnNewLevelStart.Add(this, &TurnManager::LevelStart);
-    BusSystem::OnTurnTypeChange.Add(this, &TurnManager::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &TurnManager::LevelStart);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &TurnManager::TurnTypeChange);
 }
 
-void TurnManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &TurnManager::LevelStart);
-    BusSystem::OnTurnTypeChange.Remove(this, &TurnManager::TurnTypeChange);
-}
+void TurnManager::OnDisable() { subscriptions.Release(); }
 
 void TurnManager::LevelStart() { StartRoutine(LevelStartSetCamera()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 /// Turns every turn announcement into camera work and a camera-ready signal, and films both armies before the
@@ -36,4 +37,5 @@ private:
     engine::Routine CameraTurnChange();
 
     TurnType turnType = TurnType::None;
+    engine::Subscriptions subscriptions;
 };

@@ -5,14 +5,11 @@
 #include "game/core/BusSystem.h"
 
 void AudioManager::OnEnable() {
-    BusSystem::OnSoundPlay.Add(this, &AudioManager::PlaySound);
-    BusSystem::OnNewLevelStart.Add(this, &AudioManager::StopSound);
+    subscriptions.Add(BusSystem::OnSoundPlay, this, &AudioManager::PlaySound);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &AudioManager::StopSound);
 }
 
-void AudioManager::OnDisable() {
-    BusSystem::OnSoundPlay.Remove(this, &AudioManager::PlaySound);
-    BusSystem::OnNewLevelStart.Remove(this, &AudioManager::StopSound);
-}
+void AudioManager::OnDisable() { subscriptions.Release(); }
 
 int AudioManager::SlotOf(SoundEffects obj) {
     switch (obj) {

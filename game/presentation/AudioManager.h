@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -27,4 +28,7 @@ public:
 
     /// The clip slot of an effect (Win and Lose swap places), or -1 for a value outside SoundEffects.
     static int SlotOf(SoundEffects obj);
+
+private:
+    engine::Subscriptions subscriptions;
 };

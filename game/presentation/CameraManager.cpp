@@ -6,8 +6,8 @@
 
 void CameraManager::Awake() { mainCamera = gameObject().GetComponent<engine::Camera>(); }
 
-void CameraManager::OnEnable() { BusSystem::OnNewLevelStart.Add(this, &CameraManager::LevelStart); }
+void CameraManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelStart, this, &CameraManager::LevelStart); }
 
-void CameraManager::OnDisable() { BusSystem::OnNewLevelStart.Remove(this, &CameraManager::LevelStart); }
+void CameraManager::OnDisable() { subscriptions.Release(); }
 
 void CameraManager::LevelStart() { BusSystem::CallHealthBarCameraReference(mainCamera); }

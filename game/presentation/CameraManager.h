@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -20,4 +21,7 @@ public:
 
     /// Raises OnHealthBarCameraReference with the camera.
     void LevelStart();
+
+private:
+    engine::Subscriptions subscriptions;
 };

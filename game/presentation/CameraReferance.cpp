@@ -4,12 +4,10 @@
 #include "game/core/BusSystem.h"
 
 void CameraReferance::OnEnable() {
-    BusSystem::OnHealthBarCameraReference.Add(this, &CameraReferance::SetCameraReference);
+    subscriptions.Add(BusSystem::OnHealthBarCameraReference, this, &CameraReferance::SetCameraReference);
 }
 
-void CameraReferance::OnDisable() {
-    BusSystem::OnHealthBarCameraReference.Remove(this, &CameraReferance::SetCameraReference);
-}
+void CameraReferance::OnDisable() { subscriptions.Release(); }
 
 void CameraReferance::SetCameraReference(engine::Camera* mainCamera) {
     if (healthBarCanvas) healthBarCanvas->SetWorldCamera(mainCamera);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -19,4 +20,7 @@ public:
 
     /// Makes `mainCamera` the camera that renders the health-bar canvas.
     void SetCameraReference(engine::Camera* mainCamera);
+
+private:
+    engine::Subscriptions subscriptions;
 };

@@ -10,10 +10,10 @@ void CameraShake::OnEnable() {
     currentVitrualCamera = gameObject().GetComponent<engine::VirtualCamera>();
     currentShakeCamera = currentVitrualCamera ? currentVitrualCamera->Noise() : nullptr;
     if (currentShakeCamera) currentShakeCamera->AmplitudeGain = 0.0f;
-    BusSystem::OnShakeCamera.Add(this, &CameraShake::ShakeCamera);
+    subscriptions.Add(BusSystem::OnShakeCamera, this, &CameraShake::ShakeCamera);
 }
 
-void CameraShake::OnDisable() { BusSystem::OnShakeCamera.Remove(this, &CameraShake::ShakeCamera); }
+void CameraShake::OnDisable() { subscriptions.Release(); }
 
 void CameraShake::ShakeCamera() {
     // Every camera of the level hears the impact; only the one being watched shakes.

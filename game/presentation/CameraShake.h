@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class CameraNoise;
@@ -34,4 +35,5 @@ private:
     engine::VirtualCamera* currentVitrualCamera = nullptr;
     engine::CameraNoise* currentShakeCamera = nullptr;
     float shakeTimer = 0.0f;
+    engine::Subscriptions subscriptions;
 };

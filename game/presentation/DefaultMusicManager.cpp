@@ -4,16 +4,12 @@
 #include "game/core/BusSystem.h"
 
 void DefaultMusicManager::OnEnable() {
-    BusSystem::OnDefaultMusicChange.Add(this, &DefaultMusicManager::ChangeDefaultMusic);
-    BusSystem::OnNewLevelLoad.Add(this, &DefaultMusicManager::LevelLoad);
-    BusSystem::OnLevelDone.Add(this, &DefaultMusicManager::OnLevelDone);
+    subscriptions.Add(BusSystem::OnDefaultMusicChange, this, &DefaultMusicManager::ChangeDefaultMusic);
+    subscriptions.Add(BusSystem::OnNewLevelLoad, this, &DefaultMusicManager::LevelLoad);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &DefaultMusicManager::OnLevelDone);
 }
 
-void DefaultMusicManager::OnDisable() {
-    BusSystem::OnDefaultMusicChange.Remove(this, &DefaultMusicManager::ChangeDefaultMusic);
-    BusSystem::OnNewLevelLoad.Remove(this, &DefaultMusicManager::LevelLoad);
-    BusSystem::OnLevelDone.Remove(this, &DefaultMusicManager::OnLevelDone);
-}
+void DefaultMusicManager::OnDisable() { subscriptions.Release(); }
 
 void DefaultMusicManager::ChangeDefaultMusic(DefaultMusic effect) {
     int slot = -1;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -27,4 +28,7 @@ public:
     void LevelLoad();
     /// Stops the music, for a win and a loss alike.
     void OnLevelDone(bool isWin);
+
+private:
+    engine::Subscriptions subscriptions;
 };

@@ -7,14 +7,11 @@
 #include "game/presentation/SettingSwitch.h"
 
 void SettingsManager::OnEnable() {
-    BusSystem::OnSoundChange.Add(this, &SettingsManager::ChangeSoundOptions);
-    BusSystem::OnVibrationChange.Add(this, &SettingsManager::ChangeVibrateOptions);
+    subscriptions.Add(BusSystem::OnSoundChange, this, &SettingsManager::ChangeSoundOptions);
+    subscriptions.Add(BusSystem::OnVibrationChange, this, &SettingsManager::ChangeVibrateOptions);
 }
 
-void SettingsManager::OnDisable() {
-    BusSystem::OnSoundChange.Remove(this, &SettingsManager::ChangeSoundOptions);
-    BusSystem::OnVibrationChange.Remove(this, &SettingsManager::ChangeVibrateOptions);
-}
+void SettingsManager::OnDisable() { subscriptions.Release(); }
 
 void SettingsManager::Start() {
     isVibrationOn = engine::Prefs::GetInt(VIBRATION_OPTIONS, 1) == 1;

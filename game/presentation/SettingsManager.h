@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 
 class SettingSwitch;
 
@@ -38,4 +39,5 @@ public:
 private:
     bool isVibrationOn = true;
     bool isSoundOn = true;
+    engine::Subscriptions subscriptions;
 };

@@ -54,34 +54,21 @@ std::int64_t UIManager::TrampolinePrice(int trampolineLevel) {
 }
 
 void UIManager::OnEnable() {
-    BusSystem::OnNewLevelLoad.Add(this, &UIManager::LevelLoad);
-    BusSystem::OnNewLevelStart.Add(this, &UIManager::LevelStart);
-    BusSystem::OnTurnOffStartButton.Add(this, &UIManager::TurnOffStartButton);
-    BusSystem::OnTurnOffMergeTutorial.Add(this, &UIManager::MergeTutorialEnd);
-    BusSystem::OnTurnTypeChange.Add(this, &UIManager::TurnTypeChange);
-    BusSystem::OnCameraReady.Add(this, &UIManager::OnCameraReady);
-    BusSystem::OnTurnPlayerUI.Add(this, &UIManager::TurnPlayer);
-    BusSystem::OnLevelDone.Add(this, &UIManager::HandleLevelDone);
-    BusSystem::OnAddCoin.Add(this, &UIManager::EarnedCoin);
-    BusSystem::OnSetCoins.Add(this, &UIManager::OnSetCoins);
-    BusSystem::OnPlayerAmountChange.Add(this, &UIManager::PlayerAmountChange);
-    BusSystem::OnReloadEnemyAmount.Add(this, &UIManager::EnemyAmountChange);
+    subscriptions.Add(BusSystem::OnNewLevelLoad, this, &UIManager::LevelLoad);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &UIManager::LevelStart);
+    subscriptions.Add(BusSystem::OnTurnOffStartButton, this, &UIManager::TurnOffStartButton);
+    subscriptions.Add(BusSystem::OnTurnOffMergeTutorial, this, &UIManager::MergeTutorialEnd);
+    subscriptions.Add(BusSystem::OnTurnTypeChange, this, &UIManager::TurnTypeChange);
+    subscriptions.Add(BusSystem::OnCameraReady, this, &UIManager::OnCameraReady);
+    subscriptions.Add(BusSystem::OnTurnPlayerUI, this, &UIManager::TurnPlayer);
+    subscriptions.Add(BusSystem::OnLevelDone, this, &UIManager::HandleLevelDone);
+    subscriptions.Add(BusSystem::OnAddCoin, this, &UIManager::EarnedCoin);
+    subscriptions.Add(BusSystem::OnSetCoins, this, &UIManager::OnSetCoins);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &UIManager::PlayerAmountChange);
+    subscriptions.Add(BusSystem::OnReloadEnemyAmount, this, &UIManager::EnemyAmountChange);
 }
 
-void UIManager::OnDisable() {
-    BusSystem::OnNewLevelLoad.Remove(this, &UIManager::LevelLoad);
-    BusSystem::OnNewLevelStart.Remove(this, &UIManager::LevelStart);
-    BusSystem::OnTurnOffStartButton.Remove(this, &UIManager::TurnOffStartButton);
-    BusSystem::OnTurnOffMergeTutorial.Remove(this, &UIManager::MergeTutorialEnd);
-    BusSystem::OnTurnTypeChange.Remove(this, &UIManager::TurnTypeChange);
-    BusSystem::OnCameraReady.Remove(this, &UIManager::OnCameraReady);
-    BusSystem::OnTurnPlayerUI.Remove(this, &UIManager::TurnPlayer);
-    BusSystem::OnLevelDone.Remove(this, &UIManager::HandleLevelDone);
-    BusSystem::OnAddCoin.Remove(this, &UIManager::EarnedCoin);
-    BusSystem::OnSetCoins.Remove(this, &UIManager::OnSetCoins);
-    BusSystem::OnPlayerAmountChange.Remove(this, &UIManager::PlayerAmountChange);
-    BusSystem::OnReloadEnemyAmount.Remove(this, &UIManager::EnemyAmountChange);
-}
+void UIManager::OnDisable() { subscriptions.Release(); }
 
 void UIManager::Start() {
     WriteLevelNumber();

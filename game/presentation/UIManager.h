@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/scene/Template.h"
 #include "game/core/GameTypes.h"
 
@@ -146,4 +147,5 @@ private:
     // Counts turn announcements, so a "Your Turn" still waiting when the turn passes on is dropped instead of
     // showing up during the enemy's turn.
     std::uint32_t turnChanges = 0;
+    engine::Subscriptions subscriptions;
 };

@@ -12,16 +12,12 @@ void SetPriority(engine::VirtualCamera* camera, int priority) {
 }  // namespace
 
 void VirtualCameraManager::OnEnable() {
-    BusSystem::OnNewLevelStart.Add(this, &VirtualCameraManager::LevelStart);
-    BusSystem::OnCameraChange.Add(this, &VirtualCameraManager::CameraChange);
-    BusSystem::OnArrowFollowChange.Add(this, &VirtualCameraManager::ChangeFollowedArrow);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &VirtualCameraManager::LevelStart);
+    subscriptions.Add(BusSystem::OnCameraChange, this, &VirtualCameraManager::CameraChange);
+    subscriptions.Add(BusSystem::OnArrowFollowChange, this, &VirtualCameraManager::ChangeFollowedArrow);
 }
 
-void VirtualCameraManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &VirtualCameraManager::LevelStart);
-    BusSystem::OnCameraChange.Remove(this, &VirtualCameraManager::CameraChange);
-    BusSystem::OnArrowFollowChange.Remove(this, &VirtualCameraManager::ChangeFollowedArrow);
-}
+void VirtualCameraManager::OnDisable() { subscriptions.Release(); }
 
 void VirtualCameraManager::LevelStart() { BusSystem::CallCameraReference(arrowCamera); }
 

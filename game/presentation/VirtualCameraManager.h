@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -35,4 +36,7 @@ public:
     void CameraChange(CameraType type);
     /// Makes the arrow camera follow `arrowTransform`.
     void ChangeFollowedArrow(engine::Transform* arrowTransform);
+
+private:
+    engine::Subscriptions subscriptions;
 };

@@ -3,62 +3,23 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/BusSystem.h"
-#include "game/core/IntVariable.h"
-
-namespace {
-
-// Template lists shorter than the rank table asks for leave that piece of gear out instead of reading past the end.
-template <class T>
-T* At(const std::vector<T*>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
-}
-
-void SetShown(engine::GameObject* gear, bool shown) {
-    if (gear) gear->SetActive(shown);
-}
-
-void ShowOnly(const std::vector<engine::GameObject*>& gear, int shown) {
-    for (engine::GameObject* piece : gear) SetShown(piece, false);
-    SetShown(At(gear, shown), true);
-}
-
-}  // namespace
 
 void EnemyRank::OnEnable() {
-    BusSystem::OnEnemyRankChange.Add(this, &EnemyRank::EnemyRankChange);
+    subscriptions.Add(BusSystem::OnEnemyRankChange, this, &EnemyRank::EnemyRankChange);
     BusSystem::CallEnemyRankChange();
 }
 
 void EnemyRank::OnDisable() {
     EnemyRankType = ::EnemyRankType::Rank1;
-    for (engine::GameObject* armor : armors) SetShown(armor, false);
-    BusSystem::OnEnemyRankChange.Remove(this, &EnemyRank::EnemyRankChange);
+    TakeOffArmor();
+    subscriptions.Release();
 }
 
-void EnemyRank::EnemyRankChange() {
-    const int rank = static_cast<int>(EnemyRankType);
-    for (int step = 0; step <= rank && step < RANK_COUNT; ++step) ApplyStep(RANK_GEAR_STEPS[step], step);
-}
+void EnemyRank::EnemyRankChange() { RebuildGear(static_cast<int>(EnemyRankType)); }
 
-void EnemyRank::ApplyStep(const RankGearStep& step, int stepIndex) {
-    if (IntVariable* damage = At(rankArrowDamages, stepIndex)) ArrowDamage = damage->Value;
-    if (step.bow >= 0 && step.enemyTakesBow) ChangeArcherStuff(ArcherStuffType::Bow, step.bow);
-    for (int armor : step.armors)
-        if (armor >= 0) ChangeArcherStuff(ArcherStuffType::Armor, armor);
-    if (step.helmet >= 0) ChangeArcherStuff(ArcherStuffType::Helmet, step.helmet);
-    if (step.coloredHelmet >= 0) ChangeHelmetColor(At(helmets, step.coloredHelmet), step.helmetMaterial);
-}
+bool EnemyRank::TakesBow(const RankGearStep& step) const { return step.enemyTakesBow; }
 
-void EnemyRank::ChangeArcherStuff(ArcherStuffType stuffType, int stuffValue) {
-    switch (stuffType) {
-        case ArcherStuffType::Bow: ShowOnly(bows, stuffValue); break;
-        case ArcherStuffType::Armor: SetShown(At(armors, stuffValue), true); break;
-        case ArcherStuffType::Helmet: ShowOnly(helmets, stuffValue); break;
-    }
-}
-
-void EnemyRank::ChangeHelmetColor(engine::GameObject* helmet, int colorValue) {
-    engine::MeshRenderer* renderer = helmet ? helmet->GetComponent<engine::MeshRenderer>() : nullptr;
-    engine::Material* material = At(helmetColors, colorValue);
-    if (renderer && material) renderer->SetSharedMaterial(material);
+engine::MeshRenderer* EnemyRank::HelmetRenderer(int helmet) const {
+    engine::GameObject* object = At(helmets, helmet);
+    return object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
 }

@@ -35,7 +35,7 @@ void MergeTouchController::Awake() {
     gridLayer = engine::LayerMask::GetMask({"Grid"});
 }
 
-void MergeTouchController::OnEnable() { BusSystem::OnNewLevelStart.Add(this, &MergeTouchController::LevelStart); }
+void MergeTouchController::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelStart, this, &MergeTouchController::LevelStart); }
 
 void MergeTouchController::Update() {
     const glm::vec2 pointer = engine::Pointer::position();
@@ -56,7 +56,7 @@ void MergeTouchController::OnDisable() {
         BusSystem::CallPlayerAmountChange();
     }
     fingerState = FingerStates::Empty;
-    BusSystem::OnNewLevelStart.Remove(this, &MergeTouchController::LevelStart);
+    subscriptions.Release();
 }
 
 void MergeTouchController::OnApplicationPause(bool paused) {

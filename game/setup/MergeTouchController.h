@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 
 namespace engine {
@@ -102,4 +103,5 @@ private:
     int movementGrid = 0;
     int maxPlayerRankType = 13;
     int minPlayerRankType = 0;
+    engine::Subscriptions subscriptions;
 };

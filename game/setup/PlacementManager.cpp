@@ -44,12 +44,12 @@ void PlacementManager::Awake() {
 void PlacementManager::OnEnable() {
     // Subscribed before any archer is placed: this component hears OnPlayerAmountChange before every archer does,
     // so the enemy cursor is back at 0 when the first archer reports its position.
-    BusSystem::OnNewLevelStart.Add(this, &PlacementManager::LevelStart);
-    BusSystem::OnPlayerPositions.Add(this, &PlacementManager::RePlaceEnemy);
-    BusSystem::OnPlayerAmountChange.Add(this, &PlacementManager::OnPlayerAmountChange);
-    BusSystem::OnBuyTrampoline.Add(this, &PlacementManager::BuyTrampoline);
-    BusSystem::OnBuyArcher.Add(this, &PlacementManager::OnBuyArcher);
-    BusSystem::OnEnemyAmountChange.Add(this, &PlacementManager::EnemyAmountChange);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &PlacementManager::LevelStart);
+    subscriptions.Add(BusSystem::OnPlayerPositions, this, &PlacementManager::RePlaceEnemy);
+    subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &PlacementManager::OnPlayerAmountChange);
+    subscriptions.Add(BusSystem::OnBuyTrampoline, this, &PlacementManager::BuyTrampoline);
+    subscriptions.Add(BusSystem::OnBuyArcher, this, &PlacementManager::OnBuyArcher);
+    subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &PlacementManager::EnemyAmountChange);
     trampolineIndex = 0;
     playerTrampolineIndex = 0;
     PlaceTrampoline(trampolineAmount ? trampolineAmount->Value : 0);
@@ -59,14 +59,7 @@ void PlacementManager::OnEnable() {
     PlaceTrampolinePlatform();
 }
 
-void PlacementManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &PlacementManager::LevelStart);
-    BusSystem::OnPlayerPositions.Remove(this, &PlacementManager::RePlaceEnemy);
-    BusSystem::OnPlayerAmountChange.Remove(this, &PlacementManager::OnPlayerAmountChange);
-    BusSystem::OnBuyTrampoline.Remove(this, &PlacementManager::BuyTrampoline);
-    BusSystem::OnBuyArcher.Remove(this, &PlacementManager::OnBuyArcher);
-    BusSystem::OnEnemyAmountChange.Remove(this, &PlacementManager::EnemyAmountChange);
-}
+void PlacementManager::OnDisable() { subscriptions.Release(); }
 
 void PlacementManager::CalculateTrampolinePositions() {
     trampolinePos.clear();
@@ -75,10 +68,10 @@ void PlacementManager::CalculateTrampolinePositions() {
             trampolinePos.emplace_back(-kSlotSpacing * static_cast<float>(row), 0.0f, kColumnZ[column]);
 }
 
-void PlacementManager::PlaceTrampoline(int trampolineAmount) {
+void PlacementManager::PlaceTrampoline(int amount) {
     Pooling* pools = Pooling::Instance();
     if (!pools) return;
-    const int end = std::clamp(trampolineAmount, 0, kSlotCount);
+    const int end = std::clamp(amount, 0, kSlotCount);
     for (int slot = trampolineIndex; slot < end; ++slot) {
         engine::GameObject& trampoline = pools->Trampoline.GetItem();
         trampolineTransforms.push_back(&trampoline.transform());

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -50,8 +51,8 @@ public:
 
     /// Fills the 15 slot positions.
     void CalculateTrampolinePositions();
-    /// Places trampolines from the next free slot up to `trampolineAmount` (clamped to 0 … 15).
-    void PlaceTrampoline(int trampolineAmount);
+    /// Places trampolines from the next free slot up to `amount` (clamped to 0 … 15).
+    void PlaceTrampoline(int amount);
     /// Takes one enemy per spawn point with a rank, facing −x, under `enemysParent`.
     void PlaceEnemys();
     /// Stands the saved army on the trampolines, lowest rank first from slot 0, then asks every archer to rebuild.
@@ -93,4 +94,5 @@ private:
     int playerTrampolineIndex = 0;
     int maxPlayerRankType = 0;
     int index = 0;
+    engine::Subscriptions subscriptions;
 };

@@ -1,77 +1,25 @@
 #pragma once
-#include <array>
 #include <vector>
 
-#include "engine/scene/Component.h"
-#include "game/core/GameTypes.h"
+#include "game/setup/ArcherRank.h"
 
 namespace engine {
 class GameObject;
-class Material;
 class MeshRenderer;
 class TextMesh;
 }  // namespace engine
-struct IntVariable;
 
-/// The kinds of gear a rank change swaps: one bow, armour pieces that add up, one helmet.
-enum class ArcherStuffType { Bow = 0, Armor = 1, Helmet = 2 };
-
-/// What one rank step puts on an archer; -1 leaves that kind of gear as it is. Every rank applies the steps from
-/// Rank1 up to its own, so an archer wears the sum of its steps: bows and helmets replace each other, armour adds up.
-struct RankGearStep {
-    /// Bow shown, for the player's archers.
-    int bow = -1;
-    /// Whether the enemy's archers take this step's bow too (the enemy never gets the player's Rank11 bow).
-    bool enemyTakesBow = true;
-    /// Armour pieces shown, in this order.
-    std::array<int, 2> armors{-1, -1};
-    /// Helmet shown.
-    int helmet = -1;
-    /// The helmet that gets a new material, and that material's index into the helmet materials.
-    int coloredHelmet = -1;
-    int helmetMaterial = -1;
-};
-
-/// The fourteen rank steps, Rank1 first, shared by the player's and the enemy's archers.
-inline constexpr std::array<RankGearStep, RANK_COUNT> RANK_GEAR_STEPS = {{
-    {0, true, {-1, -1}, 0, 0, 0},   // Rank1
-    {-1, true, {0, -1}, 1, 1, 1},   // Rank2
-    {1, true, {-1, -1}, 2, 2, 2},   // Rank3
-    {-1, true, {1, -1}, 3, 3, 3},   // Rank4
-    {2, true, {-1, -1}, 4, 4, 4},   // Rank5
-    {-1, true, {2, -1}, -1, 4, 5},  // Rank6
-    {3, true, {-1, -1}, -1, 4, 6},  // Rank7
-    {-1, true, {3, 4}, -1, 4, 7},   // Rank8
-    {4, true, {-1, -1}, -1, 4, 8},  // Rank9
-    {-1, true, {-1, -1}, -1, 4, 9}, // Rank10
-    {5, false, {-1, -1}, -1, -1, -1},  // Rank11
-    {-1, true, {5, -1}, -1, -1, -1},   // Rank12
-    {6, true, {-1, -1}, -1, -1, -1},   // Rank13
-    {-1, true, {6, 7}, -1, -1, -1},    // Rank14
-}};
-
-/// The rank of a player archer: keeps it, and on every rank change rebuilds the archer's bow, armour, helmet and
-/// helmet colour, its arrow damage and its rank label from it. The label shows during setup only.
-class PlayerRank : public engine::Component {
+/// The rank of a player archer: the rank core (see ArcherRank) on the player's side. It keeps the rank, takes every
+/// step's bow, finds helmet k's renderer at entry k of `helmetMeshRenderers`, and shows the rank number on a label
+/// during setup only.
+class PlayerRank : public ArcherRank {
 public:
-    /// Damage of this archer's arrows, set by every rank change from `rankArrowDamages`.
-    int ArrowDamage = 0;
     /// The archer's rank; set before the archer is activated (placement) or before a rebuild (merge).
     ::PlayerRankType PlayerRankType = ::PlayerRankType::Rank1;
     /// The label that shows the rank number; its parent object is the label as a whole.
     engine::TextMesh* rankTextMesh = nullptr;
-    /// Damage per rank, entry i for rank value i (14 entries).
-    std::vector<IntVariable*> rankArrowDamages;
-    /// Bow models, entries 0 to 6 used.
-    std::vector<engine::GameObject*> bows;
-    /// Armour pieces, entries 0 to 7 used.
-    std::vector<engine::GameObject*> armors;
-    /// Helmet models, entries 0 to 4 used.
-    std::vector<engine::GameObject*> helmets;
     /// Entry k draws helmet k.
     std::vector<engine::MeshRenderer*> helmetMeshRenderers;
-    /// Helmet materials, entries 0 to 9 used, rising with rank.
-    std::vector<engine::Material*> helmetColors;
 
     /// Finds the label's parent object.
     void Awake() override;
@@ -80,20 +28,20 @@ public:
     /// Back to Rank1 with no armour, so the next activation starts bare; leaves the bus.
     void OnDisable() override;
 
-    /// Rebuilds label, damage and gear from `PlayerRankType`.
+    /// Handler of OnPlayersRankChange: rebuilds label, damage and gear from `PlayerRankType`.
     void PlayerRankChange();
-    /// Shows gear `stuffValue` of a kind: a bow or a helmet replaces the others, an armour piece is added.
-    void ChangeArcherStuff(ArcherStuffType stuffType, int stuffValue);
-    /// Gives a helmet renderer helmet material `colorValue`.
-    void ChangeHelmetColor(engine::MeshRenderer* helmetMeshRenderer, int colorValue);
-    /// Hides the rank label for the rest of the level (the battle has started).
+    /// Handler of OnNewLevelStart: hides the rank label for the rest of the level (the battle has started).
     void LevelStart();
 
     /// The rank label's parent object, shown and hidden as a whole; nullptr without a label.
     engine::GameObject* RankNumberUI() const { return rankNumberUI; }
 
+protected:
+    bool TakesBow(const RankGearStep& step) const override;
+    engine::MeshRenderer* HelmetRenderer(int helmet) const override;
+
 private:
-    void ApplyStep(const RankGearStep& step, int stepIndex);
+    void ShowLabel(bool shown);
 
     engine::GameObject* rankNumberUI = nullptr;
 };

@@ -21,12 +21,10 @@ void TrampolineBlendShapeAnimation::Awake() {
 }
 
 void TrampolineBlendShapeAnimation::OnEnable() {
-    BusSystem::OnPlayTrampolineAnimation.Add(this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
+    subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
 }
 
-void TrampolineBlendShapeAnimation::OnDisable() {
-    BusSystem::OnPlayTrampolineAnimation.Remove(this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
-}
+void TrampolineBlendShapeAnimation::OnDisable() { subscriptions.Release(); }
 
 void TrampolineBlendShapeAnimation::PlayTrampolineAnimation() {
     StopAllRoutines();

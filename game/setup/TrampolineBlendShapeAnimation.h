@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class SkinnedMeshRenderer;
@@ -23,4 +24,5 @@ private:
     void SetSquash(float weight);
 
     engine::SkinnedMeshRenderer* trampolineMeshRenderer = nullptr;
+    engine::Subscriptions subscriptions;
 };

@@ -49,9 +49,9 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::OnEnable() {
-    BusSystem::OnNewLevelStart.Add(this, &TutorialManager::LevelStart);
-    BusSystem::OnTurnOffMergeTutorial.Add(this, &TutorialManager::TurnOffMergeTutorial);
-    BusSystem::OnPlayersTakeShoot.Add(this, &TutorialManager::PlayerShootArrow);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &TutorialManager::LevelStart);
+    subscriptions.Add(BusSystem::OnTurnOffMergeTutorial, this, &TutorialManager::TurnOffMergeTutorial);
+    subscriptions.Add(BusSystem::OnPlayersTakeShoot, this, &TutorialManager::PlayerShootArrow);
     Show(shootImage, false);
     if (!tutorialPlayed && MergePossible()) {
         // A first run: the battle cannot start before the player has merged once. An army saved after its merge
@@ -63,11 +63,7 @@ void TutorialManager::OnEnable() {
     }
 }
 
-void TutorialManager::OnDisable() {
-    BusSystem::OnNewLevelStart.Remove(this, &TutorialManager::LevelStart);
-    BusSystem::OnTurnOffMergeTutorial.Remove(this, &TutorialManager::TurnOffMergeTutorial);
-    BusSystem::OnPlayersTakeShoot.Remove(this, &TutorialManager::PlayerShootArrow);
-}
+void TutorialManager::OnDisable() { subscriptions.Release(); }
 
 void TutorialManager::MergeTutorial() {
     if (!mergeImage) return;

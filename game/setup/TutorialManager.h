@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 
@@ -56,4 +57,5 @@ private:
     engine::Sequence mergeHand;
     bool levelStart = false;
     bool tutorialPlayed = false;
+    engine::Subscriptions subscriptions;
 };

@@ -183,7 +183,7 @@ TEST_F(TemplatesTest, PlayerArcherCarriesItsRankHealthBodyGearAndLabel) {
     ASSERT_NE(rank.RankNumberUI(), nullptr);
     EXPECT_EQ(rank.RankNumberUI()->name(), "RankNumberUI");
     EXPECT_TRUE(rank.RankNumberUI()->activeInHierarchy());
-    EXPECT_EQ(player.playerTransform, &archer.transform());
+    EXPECT_EQ(player.bobbingTransform, &archer.transform());
     EXPECT_EQ(player.playerRank, &rank);
 
     // Everything starts hidden; Rank1 shows its bow and helmet only.
@@ -274,10 +274,10 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic());
         EXPECT_TRUE(zone->gameObject().GetComponent<engine::BoxCollider>()->inWorld());
-        EXPECT_EQ(zone->gameObject().GetComponent<PlayerColliderDetection>()->player, &player);
+        EXPECT_EQ(zone->gameObject().GetComponent<PlayerColliderDetection>()->archer, &player);
     }
 
-    const Ragdoll& ragdoll = *player.playerRagdoll;
+    const Ragdoll& ragdoll = *player.ragdoll;
     ASSERT_EQ(ragdoll.ragdollPart.size(), 8u);
     int joints = 0;
     for (const engine::RigidBody* bone : ragdoll.ragdollPart) {
@@ -291,7 +291,7 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
     EXPECT_EQ(ragdoll.original, &MaterialLibrary::PlayerCloth());
     EXPECT_EQ(ragdoll.gray, &RagdollGray());
     EXPECT_EQ(ragdoll.meshRenderer->sharedMaterial(), &MaterialLibrary::PlayerCloth());
-    EXPECT_EQ(ragdoll.animator, player.playerAnimator);
+    EXPECT_EQ(ragdoll.animator, player.animator);
     ASSERT_NE(ragdoll.rig, nullptr);
     EXPECT_TRUE(ragdoll.rig->activeSelf());
 
@@ -304,8 +304,8 @@ TEST_F(TemplatesTest, PlayerArcherFightsWithTaggedHitZonesSleepingBonesABarALabe
     EXPECT_EQ(player.headshotText->text, "HEADSHOT!");
     EXPECT_EQ(player.headshotText->color().a, 0.0f);
     ASSERT_NE(player.bloodParticle, nullptr);
-    ASSERT_NE(player.playerAnimator, nullptr);
-    EXPECT_EQ(player.playerAnimator->head, archer.transform().Find("Hips/SpineAim/Spine/Chest/Head"));
+    ASSERT_NE(player.animator, nullptr);
+    EXPECT_EQ(player.animator->head, archer.transform().Find("Hips/SpineAim/Spine/Chest/Head"));
 
     const PlayerBow* bow = archer.GetComponentInChildren<PlayerBow>();
     ASSERT_NE(bow, nullptr);
@@ -350,8 +350,8 @@ TEST_F(TemplatesTest, EnemyArcherCarriesTheEnemysHitZonesAndBow) {
     EXPECT_TRUE(head->gameObject().CompareTag("EnemyHead"));
     EXPECT_TRUE(body->gameObject().CompareTag("EnemyBody"));
     EXPECT_EQ(head->gameObject().layer(), engine::LayerMask::NameToLayer("EnemyHitZone"));
-    EXPECT_EQ(head->gameObject().GetComponent<EnemyColliderDetection>()->enemy, &archer);
-    EXPECT_EQ(archer.enemyRagdoll->original, &MaterialLibrary::EnemyCloth());
+    EXPECT_EQ(head->gameObject().GetComponent<EnemyColliderDetection>()->archer, &archer);
+    EXPECT_EQ(archer.ragdoll->original, &MaterialLibrary::EnemyCloth());
     const EnemyBow* bow = enemy.GetComponentInChildren<EnemyBow>();
     ASSERT_NE(bow, nullptr);
     EXPECT_EQ(bow->enemyRank, enemy.GetComponent<EnemyRank>());
@@ -409,7 +409,7 @@ TEST_F(ArcherInBattleTest, PlayersArrowInTheHeadCostsTheEnemyOneAndAHalfTimesIts
 TEST_F(ArcherInBattleTest, FallenArcherFoldsInOnePieceOnTheGroundAndComesBackStanding) {
     engine::GameObject& enemy = StandEnemy();
     Enemy& archer = *enemy.GetComponent<Enemy>();
-    const Ragdoll& ragdoll = *archer.enemyRagdoll;
+    const Ragdoll& ragdoll = *archer.ragdoll;
     std::vector<glm::vec3> rest;
     for (const engine::RigidBody* bone : ragdoll.ragdollPart) rest.push_back(bone->transform().localPosition());
     const glm::vec3 headStanding = ragdoll.ragdollPart[3]->transform().position();

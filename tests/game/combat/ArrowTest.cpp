@@ -17,6 +17,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Subscriptions.h"
 #include "engine/services/Haptics.h"
 #include "game/combat/Arrow.h"
 #include "game/core/BusSystem.h"
@@ -83,18 +84,11 @@ struct Recorder {
     int arrowCollides = 0;
 
     Recorder() {
-        BusSystem::OnTurnTypeChange.Add(this, &Recorder::Turn);
-        BusSystem::OnSoundPlay.Add(this, &Recorder::Sound);
-        BusSystem::OnArrowFollowChange.Add(this, &Recorder::Follow);
-        BusSystem::OnShakeCamera.Add(this, &Recorder::Shake);
-        BusSystem::OnArrowCollide.Add(this, &Recorder::Collide);
-    }
-    ~Recorder() {
-        BusSystem::OnTurnTypeChange.Remove(this, &Recorder::Turn);
-        BusSystem::OnSoundPlay.Remove(this, &Recorder::Sound);
-        BusSystem::OnArrowFollowChange.Remove(this, &Recorder::Follow);
-        BusSystem::OnShakeCamera.Remove(this, &Recorder::Shake);
-        BusSystem::OnArrowCollide.Remove(this, &Recorder::Collide);
+        subscriptions.Add(BusSystem::OnTurnTypeChange, this, &Recorder::Turn);
+        subscriptions.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
+        subscriptions.Add(BusSystem::OnArrowFollowChange, this, &Recorder::Follow);
+        subscriptions.Add(BusSystem::OnShakeCamera, this, &Recorder::Shake);
+        subscriptions.Add(BusSystem::OnArrowCollide, this, &Recorder::Collide);
     }
     void Turn(TurnType t) { turns.push_back(t); }
     void Sound(SoundEffects s) { sounds.push_back(s); }
@@ -106,6 +100,8 @@ struct Recorder {
         for (SoundEffects e : sounds) n += e == s;
         return n;
     }
+
+    engine::Subscriptions subscriptions;  // released when the recorder goes
 };
 
 class ArrowTest : public test::BusCleanTest {
@@ -279,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"EnemyArrowInPlayerBody", "EnemyArrow", "PlayerBody", true, TurnType::Player},
                       ContactCase{"EnemyArrowOnEnemyBody", "EnemyArrow", "EnemyBody", false, TurnType::Player},
                       ContactCase{"PlayerArrowOnUntaggedWall", "PlayerArrow", "Untagged", false, TurnType::Enemy}),
-    [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ContactCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ArrowTest, GroundStopsTheArrowAndEveryArrowThatTouchedNothingAsksToBeFollowed) {
     Ground();
@@ -348,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {TurnType::Enemy}},
         LateContactCase{"EnemyArrowAfterItsOwnSideAims", "EnemyArrow", BusSystem::CallEnemysTakeAim,
                         {TurnType::Player}}),
-    [](const ::testing::TestParamInfo<LateContactCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LateContactCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ArrowTest, ArrowTakenAgainAfterALateContactPassesTheTurnAgain) {
     Ground();

@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Subscriptions.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/EnemyBow.h"
 #include "game/combat/PlayerBow.h"
@@ -73,22 +74,19 @@ struct Recorder {
     std::vector<engine::Transform*> bowReferences;
 
     Recorder() {
-        BusSystem::OnSoundPlay.Add(this, &Recorder::Sound);
-        BusSystem::OnCameraChange.Add(this, &Recorder::Camera);
-        BusSystem::OnPlayerBowReference.Add(this, &Recorder::BowReference);
-    }
-    ~Recorder() {
-        BusSystem::OnSoundPlay.Remove(this, &Recorder::Sound);
-        BusSystem::OnCameraChange.Remove(this, &Recorder::Camera);
-        BusSystem::OnPlayerBowReference.Remove(this, &Recorder::BowReference);
+        subscriptions.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
+        subscriptions.Add(BusSystem::OnCameraChange, this, &Recorder::Camera);
+        subscriptions.Add(BusSystem::OnPlayerBowReference, this, &Recorder::BowReference);
     }
     void Sound(SoundEffects s) { sounds.push_back(s); }
     void Camera(CameraType c) { cameras.push_back(c); }
     void BowReference(engine::Transform* t) { bowReferences.push_back(t); }
+
+    engine::Subscriptions subscriptions;  // released when the recorder goes
 };
 
 /// What one archer of the fixture is made of.
-struct Archer {
+struct TestArcher {
     engine::GameObject* root = nullptr;
     engine::GameObject* bowModel = nullptr;
     engine::Transform* spine = nullptr;
@@ -142,8 +140,8 @@ protected:
     }
 
     /// A player archer of a rank facing +x at a position: rank, spine, bow with its "Bow" volume and bow model.
-    Archer& PlayerArcher(glm::vec3 position, PlayerRankType rank = PlayerRankType::Rank1) {
-        Archer& archer = archers.emplace_back();
+    TestArcher& PlayerArcher(glm::vec3 position, PlayerRankType rank = PlayerRankType::Rank1) {
+        TestArcher& archer = archers.emplace_back();
         scene->Instantiate([&, position, rank](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("PlayerArcher");
             root.SetTag("Player");
@@ -165,8 +163,8 @@ protected:
     }
 
     /// An enemy archer of a rank turned by `yaw` (−90 faces −x) with its bow pitched by `bowPitch`.
-    Archer& EnemyArcher(glm::vec3 position, float yaw, float bowPitch, EnemyRankType rank = EnemyRankType::Rank1) {
-        Archer& archer = archers.emplace_back();
+    TestArcher& EnemyArcher(glm::vec3 position, float yaw, float bowPitch, EnemyRankType rank = EnemyRankType::Rank1) {
+        TestArcher& archer = archers.emplace_back();
         scene->Instantiate([&, position, yaw, bowPitch, rank](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("EnemyArcher");
             root.transform().SetPosition(position);
@@ -205,8 +203,8 @@ protected:
     Pooling* pools = nullptr;
     engine::VirtualCamera* camera = nullptr;
     std::unique_ptr<Recorder> recorder;
-    std::vector<Archer> archers = [] {
-        std::vector<Archer> v;
+    std::vector<TestArcher> archers = [] {
+        std::vector<TestArcher> v;
         v.reserve(8);  // archers are handed out by reference
         return v;
     }();
@@ -248,7 +246,7 @@ TEST_F(BowTest, OneShotLaunchesTheWholeVolleyAlikeWithASoundEachAndTheCameraOnOn
     EXPECT_EQ(recorder->sounds, std::vector<SoundEffects>(3, SoundEffects::Shoot));
     EXPECT_EQ(recorder->cameras, std::vector<CameraType>(3, CameraType::Arrow));
     std::vector<engine::Transform*> launched;
-    for (const Archer& archer : archers) {
+    for (const TestArcher& archer : archers) {
         Arrow& arrow = HeldArrow(*archer.playerBow);
         launched.push_back(&arrow.transform());
         EXPECT_EQ(arrow.transform().parent(), nullptr);
@@ -264,7 +262,7 @@ TEST_F(BowTest, OneShotLaunchesTheWholeVolleyAlikeWithASoundEachAndTheCameraOnOn
 }
 
 TEST_F(BowTest, ShotWithoutAFreshAimLeavesTheLastArrowAlone) {
-    Archer& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
     BusSystem::CallPlayersTakeAim();
     BusSystem::CallPlayersTakeShoot({10.0f, 0.0f, 0.0f});
     Arrow& arrow = HeldArrow(*archer.playerBow);
@@ -275,7 +273,7 @@ TEST_F(BowTest, ShotWithoutAFreshAimLeavesTheLastArrowAlone) {
 
 TEST_F(BowTest, EnemyArrowIsHeldTowardMinusXWithTheBowsPitch) {
     // Turned a little off −x, bow raised by 20 degrees: the arrow still points along −x, raised like the bow.
-    Archer& archer = EnemyArcher({12.0f, 0.0f, 0.0f}, -70.0f, -20.0f, EnemyRankType::Rank4);
+    TestArcher& archer = EnemyArcher({12.0f, 0.0f, 0.0f}, -70.0f, -20.0f, EnemyRankType::Rank4);
     BusSystem::CallEnemysTakeAim();
     const EnemyBow& bow = *archer.enemyBow;
     engine::GameObject* taken = bow.ArrowClone();
@@ -303,8 +301,8 @@ TEST_F(BowTest, EnemyArrowIsHeldTowardMinusXWithTheBowsPitch) {
 }
 
 TEST_F(BowTest, SpearLevelHidesTheBowModelsOfBothSides) {
-    Archer& player = PlayerArcher({-10.0f, 0.0f, 0.0f});
-    Archer& enemy = EnemyArcher({12.0f, 0.0f, 0.0f}, -90.0f, 0.0f);
+    TestArcher& player = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& enemy = EnemyArcher({12.0f, 0.0f, 0.0f}, -90.0f, 0.0f);
     BusSystem::CallShootedModelChange(ShootedModelType::Spear);
     EXPECT_FALSE(player.bowModel->activeSelf());
     EXPECT_FALSE(enemy.bowModel->activeSelf());
@@ -317,7 +315,7 @@ TEST_F(BowTest, AimBowIsReElectedWhenTheAimBowsArcherIsGone) {
     for (int i = 0; i < 3; ++i) PlayerArcher({-10.0f - 3.5f * static_cast<float>(i), 0.0f, 0.0f});
     BusSystem::CallPlayerAmountChange();
     engine::Transform* last = &archers[2].playerBow->transform();
-    for (const Archer& archer : archers) EXPECT_EQ(archer.playerBow->AimBowTransform(), last);
+    for (const TestArcher& archer : archers) EXPECT_EQ(archer.playerBow->AimBowTransform(), last);
     EXPECT_EQ(recorder->bowReferences.size(), 3u) << "every bow answers";
 
     archers[2].root->SetActive(false);  // that archer died and went back to its pool
@@ -329,8 +327,8 @@ TEST_F(BowTest, AimBowIsReElectedWhenTheAimBowsArcherIsGone) {
 }
 
 TEST_F(BowTest, SpineBendsWithTheAimBowOnlyWhileThePlayerAimsInTheirTurn) {
-    Archer& aimArcher = PlayerArcher({-10.0f, 0.0f, 0.0f});
-    Archer& other = PlayerArcher({-13.5f, 0.0f, 0.0f});
+    TestArcher& aimArcher = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& other = PlayerArcher({-13.5f, 0.0f, 0.0f});
     BusSystem::CallPlayerAmountChange();  // the second archer's bow is the aim bow
     BusSystem::CallNewLevelStart();
     BusSystem::CallTurnTypeChange(TurnType::Player);
@@ -356,7 +354,7 @@ TEST_F(BowTest, SpineBendsWithTheAimBowOnlyWhileThePlayerAimsInTheirTurn) {
 }
 
 TEST_F(BowTest, SpineStaysStillAfterTheShotAndWithoutThePointer) {
-    Archer& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
     BusSystem::CallPlayerAmountChange();
     BusSystem::CallNewLevelStart();
     BusSystem::CallTurnTypeChange(TurnType::Player);
@@ -374,7 +372,7 @@ TEST_F(BowTest, SpineStaysStillAfterTheShotAndWithoutThePointer) {
 }
 
 TEST_F(BowTest, LaterCameraReadyOfTheSameTurnLeavesTheLaunchedArrowInFlight) {
-    Archer& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
     BusSystem::CallPlayerAmountChange();
     BusSystem::CallNewLevelStart();
     BusSystem::CallTurnTypeChange(TurnType::Player);
@@ -393,8 +391,8 @@ TEST_F(BowTest, LaterCameraReadyOfTheSameTurnLeavesTheLaunchedArrowInFlight) {
 }
 
 TEST_F(BowTest, PlayerBowThatHearsNoneSwitchesOffAndTakesNoMoreArrows) {
-    Archer& player = PlayerArcher({-10.0f, 0.0f, 0.0f});
-    Archer& enemy = EnemyArcher({12.0f, 0.0f, 0.0f}, -90.0f, 0.0f);
+    TestArcher& player = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& enemy = EnemyArcher({12.0f, 0.0f, 0.0f}, -90.0f, 0.0f);
     BusSystem::CallTurnTypeChange(TurnType::None);
     EXPECT_FALSE(player.playerBow->enabled());
     EXPECT_TRUE(enemy.enemyBow->enabled()) << "the enemy's bow does not follow the turn";
@@ -404,7 +402,7 @@ TEST_F(BowTest, PlayerBowThatHearsNoneSwitchesOffAndTakesNoMoreArrows) {
 }
 
 TEST_F(BowTest, EnablingAgainForgetsTheBattleStart) {
-    Archer& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
+    TestArcher& archer = PlayerArcher({-10.0f, 0.0f, 0.0f});
     BusSystem::CallNewLevelStart();
     BusSystem::CallCameraReady();
     ASSERT_TRUE(archer.playerBow->IsLevelStart());

@@ -105,7 +105,7 @@ TEST_P(OtherTurnTest, CameraReadyOutsideTheEnemysTurnFiresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, OtherTurnTest, ::testing::Values(TurnType::Player, TurnType::None),
-                         [](const auto& info) { return std::string(ToString(info.param)); });
+                         [](const auto& row) { return std::string(ToString(row.param)); });
 
 TEST_F(EnemyShootManagerTest, OneVolleyPerTurnHoweverManyCameraReadiesItBrings) {
     // Three player arrows landing: three announcements, then three camera-ready moments.

@@ -1,7 +1,4 @@
 // A player archer's health, hits, death and bobbing in a real scene with physics, its pool and its trampoline.
-#include <array>
-#include <cmath>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,160 +6,31 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TextMesh.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/Player.h"
 #include "game/combat/PlayerColliderDetection.h"
-#include "game/combat/Ragdoll.h"
 #include "game/core/BusSystem.h"
-#include "game/core/BusTestSupport.h"
-#include "game/core/IntVariable.h"
-#include "game/core/Pooling.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-/// Counts the bus events a player archer raises.
-class PlayerEventLog : public engine::Component {
-public:
-    int amountChanges = 0;
-    int trampolineFlexes = 0;
-    std::vector<glm::vec3> positions;
-
-    void OnEnable() override {
-        BusSystem::OnPlayerAmountChange.Add(this, &PlayerEventLog::AmountChange);
-        BusSystem::OnPlayTrampolineAnimation.Add(this, &PlayerEventLog::Flex);
-        BusSystem::OnPlayerPositions.Add(this, &PlayerEventLog::Position);
-    }
-    void OnDisable() override {
-        BusSystem::OnPlayerAmountChange.Remove(this, &PlayerEventLog::AmountChange);
-        BusSystem::OnPlayTrampolineAnimation.Remove(this, &PlayerEventLog::Flex);
-        BusSystem::OnPlayerPositions.Remove(this, &PlayerEventLog::Position);
-    }
-    void AmountChange() { ++amountChanges; }
-    void Flex() { ++trampolineFlexes; }
-    void Position(glm::vec3 p) { positions.push_back(p); }
-};
-
-/// What the test archers are made with: the health table and the bobbing parameters.
-struct ArcherSetup {
-    std::array<IntVariable, 14> health{};
-    bool jump = false;
-    float top = 0.5f;
-    float bottom = 0.0f;
-    float upSeconds = 0.25f;
-    float downSeconds = 0.25f;
-    engine::Material cloth{"Cloth"};
-    engine::Material gray{"Gray"};
-};
-
-/// A player archer with everything Player drives: rank, a one-bone ragdoll with rig and animator, a world-space
-/// health bar, a headshot label, blood, and a head and a body hit zone.
-engine::GameObject& BuildArcher(engine::Scene& s, ArcherSetup& setup) {
-    engine::GameObject& root = s.CreateGameObject("PlayerArcher");
-    root.SetTag("Player");
-    auto& rank = root.AddComponent<PlayerRank>();
-
-    engine::GameObject& bone = s.CreateGameObject("Hips", &root.transform());
-    bone.transform().SetLocalPosition({0, 1, 0});
-    auto& renderer = bone.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMaterial(&setup.cloth);
-    auto& body = bone.AddComponent<engine::RigidBody>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
-    body.SetEnabled(false);
-    auto& box = bone.AddComponent<engine::BoxCollider>();
-    box.SetSize({0.4f, 0.8f, 0.3f});
-    box.SetEnabled(false);
-    engine::GameObject& head = s.CreateGameObject("Head", &bone.transform());
-    head.transform().SetLocalPosition({0, 0.6f, 0});
-    engine::GameObject& rig = s.CreateGameObject("Rig", &root.transform());
-
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.head = &head.transform();
-    auto& ragdoll = root.AddComponent<Ragdoll>();
-    ragdoll.animator = &animator;
-    ragdoll.rig = &rig;
-    ragdoll.meshRenderer = &renderer;
-    ragdoll.original = &setup.cloth;
-    ragdoll.gray = &setup.gray;
-    ragdoll.ragdollPart = {&body};
-    ragdoll.ragdollColliders = {&box};
-
-    engine::GameObject& canvas = s.CreateGameObject("HealthBarCanvas", &root.transform());
-    canvas.AddComponent<engine::Canvas>().SetRenderMode(engine::CanvasRenderMode::WorldSpace);
-    auto& fill = s.CreateGameObject("Fill", &canvas.transform()).AddComponent<engine::Image>();
-    auto& label = s.CreateGameObject("HeadshotText", &root.transform()).AddComponent<engine::TextMesh>();
-    auto& blood = s.CreateGameObject("Blood", &root.transform()).AddComponent<engine::ParticleSystem>();
-
-    auto& player = root.AddComponent<Player>();
-    for (IntVariable& h : setup.health) player.rankHealth.push_back(&h);
-    player.playerTransform = &root.transform();
-    player.playerRank = &rank;
-    player.playerRagdoll = &ragdoll;
-    player.bloodParticle = &blood;
-    player.playerAnimator = &animator;
-    player.healthBar = &fill;
-    player.healthBarCanvasGameObject = &canvas;
-    player.headshotText = &label;
-    player.jump = setup.jump;
-    player.jumpTopPosY = setup.top;
-    player.jumpBottomPosY = setup.bottom;
-    player.moveTopDuration = setup.upSeconds;
-    player.moveBottomDuration = setup.downSeconds;
-    player.moveUp = engine::AnimationCurve::Linear(0, 0, 1, 1);
-    player.moveDown = engine::AnimationCurve::Linear(0, 0, 1, 1);
-
-    for (const char* zoneTag : {"PlayerHead", "PlayerBody"}) {
-        engine::GameObject& zone = s.CreateGameObject(zoneTag, &root.transform());
-        zone.SetTag(zoneTag);
-        zone.transform().SetLocalPosition({0, zoneTag == std::string("PlayerHead") ? 1.8f : 1.0f, 0});
-        auto& zoneBody = zone.AddComponent<engine::RigidBody>();
-        zoneBody.SetKinematic(true);
-        zoneBody.SetUseGravity(false);
-        zone.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
-        zone.AddComponent<PlayerColliderDetection>().player = &player;
-    }
-    return root;
+/// A player archer, tagged "Player", whose zones only the enemy's arrows hurt.
+engine::GameObject& BuildArcher(engine::Scene& s, test::ArcherSetup& setup) {
+    Player& player = test::BuildTestArcher<Player, PlayerRank, PlayerColliderDetection>(s, setup, "PlayerArcher",
+                                                                                      "PlayerHead", "PlayerBody");
+    player.gameObject().SetTag("Player");
+    player.playerRank = player.gameObject().GetComponent<PlayerRank>();
+    return player.gameObject();
 }
 
-/// A scene with physics, the player pool of test archers, trampolines to stand them on and an event log.
-class PlayerTest : public test::BusCleanTest {
+/// The player pool of test archers, and trampolines to stand them on.
+class PlayerTest : public test::ArcherSceneTest {
 protected:
-    PlayerTest() {
-        for (int i = 0; i < 14; ++i) setup.health[static_cast<std::size_t>(i)].Value = 20 + 10 * i;
-        scene = std::make_unique<engine::Scene>();
-        engine::PhysicsWorld::Attach(*scene);
-        log = &scene->CreateGameObject("Log").AddComponent<PlayerEventLog>();
-    }
-    ~PlayerTest() override { scene.reset(); }
-
     /// Fills the pool; call after changing `setup`.
     void MakePool() {
-        scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
-            engine::GameObject& root = s.CreateGameObject("Pooling");
-            pools = &root.AddComponent<Pooling>();
-            pools->Player.Prefab = [this](engine::Scene& sc) -> engine::GameObject& { return BuildArcher(sc, setup); };
-            pools->Player.PreloadAmount = 2;
-            pools->Arrow.PreloadAmount = 0;
-            pools->Trampoline.PreloadAmount = 0;
-            pools->Enemy.PreloadAmount = 0;
-            return root;
-        });
+        ArcherSceneTest::MakePool(&Pooling::Player,
+                                  [this](engine::Scene& sc) -> engine::GameObject& { return BuildArcher(sc, setup); });
     }
 
     /// Takes an archer of a rank from the pool and stands it on a new trampoline at a local position.
@@ -170,45 +38,18 @@ protected:
         if (!pools) MakePool();
         engine::GameObject& trampoline = scene->CreateGameObject("Trampoline");
         trampoline.transform().SetLocalPosition(trampolineAt);
-        engine::GameObject& archer = pools->Player.GetItem();
+        engine::GameObject& archer = Unpool(pools->Player, &trampoline.transform(), {0, 0, 0});
         archer.GetComponent<PlayerRank>()->PlayerRankType = static_cast<PlayerRankType>(rank);
-        archer.transform().SetParent(&trampoline.transform(), false);
-        archer.transform().SetLocalPosition({0, 0, 0});
         archer.SetActive(true);
         return *archer.GetComponent<Player>();
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
-
-    static bool IsRagdoll(const Player& p) {
-        const Ragdoll& r = *p.playerRagdoll;
-        return !r.rig->activeSelf() && !r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.gray &&
-               r.ragdollPart[0]->inWorld() && !r.ragdollPart[0]->isKinematic();
-    }
-    static bool IsAnimated(const Player& p) {
-        const Ragdoll& r = *p.playerRagdoll;
-        return r.rig->activeSelf() && r.animator->enabled() && r.meshRenderer->sharedMaterial() == r.original &&
-               !r.ragdollPart[0]->inWorld() && r.ragdollPart[0]->isKinematic();
-    }
-
-    ArcherSetup setup;
-    std::unique_ptr<engine::Scene> scene;
-    Pooling* pools = nullptr;
-    PlayerEventLog* log = nullptr;
 };
 
 TEST_F(PlayerTest, ActivationTakesTheRanksHealthFullBarShownBarAndHiddenLabel) {
     Player& player = Place(2);
 
-    EXPECT_EQ(player.MaxHealth(), 40);
-    EXPECT_EQ(player.Health(), 40);
-    EXPECT_EQ(player.healthBar->fillAmount(), 1.0f);
-    EXPECT_TRUE(player.healthBarCanvasGameObject->activeSelf());
-    EXPECT_EQ(player.headshotText->color(), glm::vec4(1, 0, 0, 0));
-    EXPECT_TRUE(IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
+    test::ExpectFreshArcher(player, 40);
+    EXPECT_TRUE(test::IsAnimated(player)) << "a fresh archer stands animated, its bones out of the world";
 }
 
 TEST_F(PlayerTest, BodyHitTakesTheDamageAsIsAndTweensTheBarOverHalfASecond) {
@@ -223,7 +64,7 @@ TEST_F(PlayerTest, BodyHitTakesTheDamageAsIsAndTweensTheBarOverHalfASecond) {
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
     EXPECT_EQ(player.bloodParticle->playCount(), 1);
     EXPECT_EQ(player.headshotText->color().a, 0.0f) << "a body hit shows no headshot label";
-    EXPECT_TRUE(IsAnimated(player));
+    EXPECT_TRUE(test::IsAnimated(player));
 }
 
 TEST_F(PlayerTest, HitSetsTheTakeDamageTriggerAndFlinches) {
@@ -231,9 +72,9 @@ TEST_F(PlayerTest, HitSetsTheTakeDamageTriggerAndFlinches) {
     Frames(1);
 
     player.ColliderDetection(PlayerColliderType::Body, 1);
-    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::TAKE_DAMAGE);
+    EXPECT_EQ(player.animator->pendingTrigger(), engine::Animator::TAKE_DAMAGE);
     Frames(1);
-    EXPECT_TRUE(player.playerAnimator->IsInState(engine::Animator::TAKE_DAMAGE));
+    EXPECT_TRUE(player.animator->IsInState(engine::Animator::TAKE_DAMAGE));
 }
 
 struct HeadCase {
@@ -256,8 +97,8 @@ TEST_P(HeadHitDamage, CostsOneAndAHalfTimesRoundedHalfToEven) {
 INSTANTIATE_TEST_SUITE_P(Damages, HeadHitDamage,
                          ::testing::Values(HeadCase{15, 22}, HeadCase{25, 38}, HeadCase{10, 15}, HeadCase{5, 8},
                                            HeadCase{3, 4}, HeadCase{1, 2}, HeadCase{0, 0}),
-                         [](const ::testing::TestParamInfo<HeadCase>& info) {
-                             return "Damage" + std::to_string(info.param.damage);
+                         [](const ::testing::TestParamInfo<HeadCase>& row) {
+                             return "Damage" + std::to_string(row.param.damage);
                          });
 
 TEST_F(PlayerTest, HeadshotLabelFlashesThenFadesAfterItsDelayAndASecondFlashRestartsIt) {
@@ -286,18 +127,18 @@ TEST_F(PlayerTest, KillingHitRagdollsHidesTheBarClampsAndReturnsToThePoolOnce2_2
 
     EXPECT_EQ(player.Health(), 0);
     EXPECT_FALSE(player.healthBarCanvasGameObject->activeSelf());
-    EXPECT_TRUE(IsRagdoll(player));
+    EXPECT_TRUE(test::IsRagdoll(player));
     Frames(131);
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.0f);
-    EXPECT_EQ(log->amountChanges, 0);
+    EXPECT_EQ(log->playerAmountChanges, 0);
     EXPECT_TRUE(player.gameObject().activeSelf());
     Frames(1);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_FALSE(player.gameObject().activeSelf());
     EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
-    EXPECT_TRUE(IsAnimated(player)) << "back in the pool it is animated again";
+    EXPECT_TRUE(test::IsAnimated(player)) << "back in the pool it is animated again";
     Seconds(3);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_EQ(scene->ErrorCount(), 0) << scene->LastError();
 }
 
@@ -306,18 +147,18 @@ TEST_F(PlayerTest, CorpseHitAgainBleedsAndFallsAfreshButIsReturnedAndCountedOnce
     const int waiting = pools->Player.WaitingCount();
     player.ColliderDetection(PlayerColliderType::Body, 25);
     Seconds(1);
-    const glm::vec3 fallen = player.playerRagdoll->ragdollPart[0]->velocity();
+    const glm::vec3 fallen = player.ragdoll->ragdollPart[0]->velocity();
 
     player.ColliderDetection(PlayerColliderType::Body, 5);
 
     EXPECT_EQ(player.bloodParticle->playCount(), 2);
-    EXPECT_NE(player.playerRagdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
+    EXPECT_NE(player.ragdoll->ragdollPart[0]->velocity(), fallen) << "the second death pushes again";
     EXPECT_EQ(player.Health(), 0);
     Frames(72);  // 2.2 s after the first death
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_FALSE(player.gameObject().activeSelf());
     Seconds(3);
-    EXPECT_EQ(log->amountChanges, 1);
+    EXPECT_EQ(log->playerAmountChanges, 1);
     EXPECT_EQ(pools->Player.WaitingCount(), waiting + 1);
     EXPECT_EQ(scene->ErrorCount(), 0) << "a second return would throw: " << scene->LastError();
 }
@@ -335,7 +176,7 @@ TEST_F(PlayerTest, ComingBackFromThePoolStartsAfreshWithItsNewRanksHealth) {
     EXPECT_EQ(again.healthBar->fillAmount(), 1.0f);
     EXPECT_TRUE(again.healthBarCanvasGameObject->activeSelf());
     EXPECT_EQ(again.headshotText->color().a, 0.0f);
-    EXPECT_TRUE(IsAnimated(again));
+    EXPECT_TRUE(test::IsAnimated(again));
 }
 
 TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
@@ -349,64 +190,23 @@ TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
 }
 
-struct ContactCase {
-    const char* name;
-    const char* arrowTag;
-    const char* zone;
-    int loss;
-};
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
-
-class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<ContactCase> {};
+class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<test::ContactCase> {};
 
 TEST_P(ArrowContact, OnlyTheEnemysArrowsHurtThroughTheirZone) {
     setup.health[0].Value = 100;
-    Player& player = Place(0, {0, 0, 0});
-    const ContactCase& c = GetParam();
-    engine::Transform* zone = player.transform().Find(c.zone);
-    ASSERT_NE(zone, nullptr);
-    Frames(1);
-
-    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
-    arrow.SetTag(c.arrowTag);
-    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
-    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
-    auto& body = arrow.AddComponent<engine::RigidBody>();
-    body.SetUseGravity(false);
-    body.SetVelocity({20, 0, 0});
-    arrow.AddComponent<Arrow>().ArrowDamage = 10;
-    Seconds(0.5f);
-
-    EXPECT_EQ(100 - player.Health(), c.loss);
+    EXPECT_EQ(LossFromArrow(Place(0, {0, 0, 0}), GetParam(), -2.0f), GetParam().loss);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, ArrowContact,
-                         ::testing::Values(ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
-                                           ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
-                                           ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
-                                           ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
-                                           ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0}),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
-
-TEST_F(PlayerTest, ZoneWithoutAHitTagIgnoresTheEnemysArrow) {
-    setup.health[0].Value = 100;
-    Player& player = Place(0);
-    engine::Transform* zone = player.transform().Find("PlayerHead");
-    zone->gameObject().SetTag("Untagged");
-    Frames(1);
-
-    engine::GameObject& arrow = scene->CreateGameObject("Arrow");
-    arrow.SetTag("EnemyArrow");
-    arrow.transform().SetPosition(zone->position() + glm::vec3(-2, 0, 0));
-    arrow.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
-    auto& body = arrow.AddComponent<engine::RigidBody>();
-    body.SetUseGravity(false);
-    body.SetVelocity({20, 0, 0});
-    arrow.AddComponent<Arrow>().ArrowDamage = 10;
-    Seconds(0.5f);
-
-    EXPECT_EQ(player.Health(), 100);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowContact,
+    ::testing::Values(test::ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
+                      test::ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
+                      test::ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},
+                      test::ContactCase{"OwnArrowOnBody", "PlayerArrow", "PlayerBody", 0},
+                      test::ContactCase{"UntaggedOnHead", "Untagged", "PlayerHead", 0},
+                      test::ContactCase{"EnemyArrowOnAZoneWithoutAHitTag", "EnemyArrow", "PlayerHead", 0,
+                                        /*untagZone=*/true}),
+    test::ContactName);
 
 TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyclePerArcher) {
     setup.jump = true;
@@ -419,7 +219,7 @@ TEST_F(PlayerTest, BobbingRestartsFromTheBottomAndFlexesTheTrampolinesOncePerCyc
     bool risingAgain = false;
     float previous = 0;
     for (int frame = 0; frame < 110; ++frame) {  // 1.83 s: cycles of 0.5 s start at 0, 0.5, 1 and 1.5 s
-        scene->Step(kFrame);
+        scene->Step(test::kArcherFrame);
         const float y = first.transform().localPosition().y;
         highest = std::max(highest, y);
         EXPECT_LE(y, 0.5f + 1e-4f);
@@ -440,7 +240,7 @@ TEST_F(PlayerTest, ArcherThatDoesNotJumpStaysStillButStillGoesIdle) {
     Frames(1);
 
     BusSystem::CallNewLevelStart();
-    EXPECT_EQ(player.playerAnimator->pendingTrigger(), engine::Animator::IDLE);
+    EXPECT_EQ(player.animator->pendingTrigger(), engine::Animator::IDLE);
     Seconds(1);
 
     EXPECT_EQ(player.transform().localPosition().y, 0.0f);
@@ -455,12 +255,12 @@ TEST_F(PlayerTest, LevelDoneStopsBobbingAndStandsTheDeadUpAgain) {
     BusSystem::CallNewLevelStart();
     Seconds(0.3f);
     dead.ColliderDetection(PlayerColliderType::Body, 100);
-    ASSERT_TRUE(IsRagdoll(dead));
+    ASSERT_TRUE(test::IsRagdoll(dead));
 
     BusSystem::CallLevelDone(true);
 
     EXPECT_FALSE(alive.UpDownMovementSequence().IsActive());
-    EXPECT_TRUE(IsAnimated(dead));
+    EXPECT_TRUE(test::IsAnimated(dead));
     const float y = alive.transform().localPosition().y;
     const int flexes = log->trampolineFlexes;
     Seconds(1);

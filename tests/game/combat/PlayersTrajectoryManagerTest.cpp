@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"StraightUp", {500, 600}, {500, 700}, {0.25f, -0.45f, 0.0f}, 100.0f / 320.0f},
         DragCase{"NinetyPixelsLeft", {500, 600}, {410, 600}, {1.0f, 0.0f, 0.0f}, 0.5f},
         DragCase{"BeyondFullStrength", {900, 900}, {100, 100}, {0.70711f, 0.70711f, 0.0f}, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AimingTest, PreviewDotsFollowTheFlightPathOfTheAim) {
     Make(10);

@@ -18,7 +18,7 @@ using Log = std::vector<std::string>;
 
 /// A component-like listener: it logs its name on every call and may run an action inside the handler.
 struct Listener : engine::Tracked {
-    Listener(std::string name, Log& log) : name(std::move(name)), log(log) {}
+    Listener(std::string called, Log& into) : name(std::move(called)), log(into) {}
 
     void Handle() {
         log.push_back(name);
@@ -38,7 +38,7 @@ struct Listener : engine::Tracked {
 /// A listener that subscribes when it is made and leaves when it is destroyed, like a component enabled by
 /// instantiation and disabled by destruction.
 struct SelfSubscribing : Listener {
-    SelfSubscribing(std::string name, Log& log) : Listener(std::move(name), log) {
+    SelfSubscribing(std::string called, Log& into) : Listener(std::move(called), into) {
         BusSystem::OnNewLevelLoad.Add(static_cast<Listener*>(this), &Listener::Handle);
     }
     ~SelfSubscribing() override { BusSystem::OnNewLevelLoad.Remove(static_cast<Listener*>(this), &Listener::Handle); }

@@ -12,43 +12,7 @@ namespace test {
 /// Name and listener count of every bus event, in the order BusSystem declares them.
 inline std::vector<std::pair<const char*, int>> BusListenerCounts() {
     std::vector<std::pair<const char*, int>> counts;
-    auto add = [&counts](const auto& event) { counts.emplace_back(event.Name(), event.ListenerCount()); };
-    add(BusSystem::OnNewLevelStart);
-    add(BusSystem::OnLevelDone);
-    add(BusSystem::OnNewLevelLoad);
-    add(BusSystem::OnAddCoin);
-    add(BusSystem::OnSetCoins);
-    add(BusSystem::OnSoundChange);
-    add(BusSystem::OnVibrationChange);
-    add(BusSystem::OnHealthBarCameraReference);
-    add(BusSystem::OnDayOrNight);
-    add(BusSystem::OnPlayTrampolineAnimation);
-    add(BusSystem::OnShakeCamera);
-    add(BusSystem::OnCameraReady);
-    add(BusSystem::OnCameraChange);
-    add(BusSystem::OnTurnTypeChange);
-    add(BusSystem::OnPlayerBowReference);
-    add(BusSystem::OnCameraReference);
-    add(BusSystem::OnShootedModelChange);
-    add(BusSystem::OnArrowFollowChange);
-    add(BusSystem::OnArrowCollide);
-    add(BusSystem::OnTurnOffMergeTutorial);
-    add(BusSystem::OnTurnOffStartButton);
-    add(BusSystem::OnTurnPlayerUI);
-    add(BusSystem::OnBuyArcher);
-    add(BusSystem::OnBuyTrampoline);
-    add(BusSystem::OnReloadEnemyAmount);
-    add(BusSystem::OnPlayerAmountChange);
-    add(BusSystem::OnPlayersTakeAim);
-    add(BusSystem::OnPlayersTakeShoot);
-    add(BusSystem::OnPlayersRankChange);
-    add(BusSystem::OnPlayerPositions);
-    add(BusSystem::OnEnemyAmountChange);
-    add(BusSystem::OnEnemyRankChange);
-    add(BusSystem::OnEnemysTakeAim);
-    add(BusSystem::OnEnemysTakeShoot);
-    add(BusSystem::OnSoundPlay);
-    add(BusSystem::OnDefaultMusicChange);
+    BusSystem::ForEachEvent([&counts](const auto& event) { counts.emplace_back(event.Name(), event.ListenerCount()); });
     return counts;
 }
 

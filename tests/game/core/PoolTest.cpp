@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"IncrementThree_GrowsByPreload", 2, 3, 3, 2, 5},
                       GrowthCase{"NoPreload_FirstTakeFails", 0, 1, 1, 0, 1},
                       GrowthCase{"NoIncrementWhileStocked_TakeFails", 2, 0, 2, 0, 2}),
-    [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GrowthCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PoolTest, WarmAddsWaitingObjects_CatchesAWarmThatReplacesThePool) {
     pool.Setup(&holder.transform());
@@ -535,17 +535,17 @@ TEST_F(PoolingTest, SecondPoolingRemovesItselfAtOnceAndIsNotInitialized_CatchesA
 
 TEST_F(PoolingTest, PooledObjectsOutliveALevelInstance_CatchesWaitingObjectsParentedIntoTheLevel) {
     scene.Instantiate(PoolHolder());
-    Pool& trampolines = Pooling::Instance()->Trampoline;
+    Pool& trampolinePool = Pooling::Instance()->Trampoline;
     engine::GameObject& level = scene.CreateGameObject("Level");
-    engine::GameObject& taken = trampolines.GetItem();
+    engine::GameObject& taken = trampolinePool.GetItem();
     taken.transform().SetParent(&level.transform(), true);
     taken.SetActive(true);
-    trampolines.PutItem(taken);
+    trampolinePool.PutItem(taken);
 
     scene.DestroyImmediate(level);
 
     EXPECT_TRUE(taken.alive());
-    EXPECT_EQ(trampolines.WaitingCount(), 3);
+    EXPECT_EQ(trampolinePool.WaitingCount(), 3);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_P(LevelEndTest, ReturnsPoolsThenStopsTurnsThenStoresCounterThenReports) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LevelEndTest,
                          ::testing::Values(LevelEnd{"Win", true, 5, "Level5"}, LevelEnd{"Loss", false, 4, "Level4"}),
-                         [](const ::testing::TestParamInfo<LevelEnd>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LevelEnd>& row) { return std::string(row.param.name); });
 
 TEST_F(GameManagerTest, WonLevelLoadsTheNextTemplateAndLostLevelTheSameOne) {
     BuildPersistent(3, 0);

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingDeaths{"LossThenLateLastEnemy", true, {"LevelDone false", "ReloadEnemyAmount 0", "ReloadEnemyAmount 0"}},
         CrossingDeaths{"WinThenLateLastArcher", false,
                        {"ReloadEnemyAmount 0", "LevelDone true", "ReloadEnemyAmount 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InfoSendUITest, NextLevelInstanceEndsAgain) {
     BusSystem::CallPlayerAmountChange();

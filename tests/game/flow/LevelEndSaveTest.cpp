@@ -88,7 +88,7 @@ TEST_P(LevelEndSaveTest, CommitsTheCounterTheRewardAndTheArmyTogetherBeforeAnyKi
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LevelEndSaveTest,
                          ::testing::Values(Ending{"Win", true, 5, 70}, Ending{"Loss", false, 4, 50}),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& row) { return std::string(row.param.name); });
 
 using CounterLimitTest = flowtest::PersistentSceneTest;
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateChoice{"N2T5_Level6", 2, 5, 6, 0, 0},
         // A stored counter below zero is no level: it loads as the first one.
         TemplateChoice{"N10T0_LevelMinus1", 10, 0, -1, 0, 0}),
-    [](const ::testing::TestParamInfo<TemplateChoice>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TemplateChoice>& row) { return std::string(row.param.name); });
 
 using LevelManagerTest = flowtest::PersistentSceneTest;
 

@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"ArrowDamage0", -7, 1, [](const SharedData& d) { return d.ArrowDamages[0].Value; }},
         OutOfRange{"ArrowDamage5", 2147483647, 1'000'000,
                    [](const SharedData& d) { return d.ArrowDamages[5].Value; }}),
-    [](const ::testing::TestParamInfo<OutOfRange>& info) {
-        std::string name = std::string(info.param.key) + (info.param.stored < 0 ? "_Minus" : "_") +
-                           std::to_string(info.param.stored < 0 ? -static_cast<long long>(info.param.stored)
-                                                                : info.param.stored);
+    [](const ::testing::TestParamInfo<OutOfRange>& row) {
+        std::string name = std::string(row.param.key) + (row.param.stored < 0 ? "_Minus" : "_") +
+                           std::to_string(row.param.stored < 0 ? -static_cast<long long>(row.param.stored)
+                                                                : row.param.stored);
         return name;
     });
 
@@ -190,6 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Notification{"FocusLost", [](engine::Scene& s) { s.NotifyApplicationFocus(false); }, true},
                       Notification{"FocusGained", [](engine::Scene& s) { s.NotifyApplicationFocus(true); }, false},
                       Notification{"Quit", [](engine::Scene& s) { s.NotifyApplicationQuit(); }, true}),
-    [](const ::testing::TestParamInfo<Notification>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Notification>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_P(TimeOfDayTest, LevelStartAnnouncesTheTimeOfDayAgainWithoutTouchingTheSky)
 INSTANTIATE_TEST_SUITE_P(Levels, TimeOfDayTest,
                          ::testing::Values(TimeOfDay{"Day", SkyboxType::Day, false, 1.5f},
                                            TimeOfDay{"Night", SkyboxType::Night, true, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ThemingTest, SpearIsAnnouncedAtLevelStartNotAtLoad) {
     Load(SkyboxType::Day, ShootedModelType::Spear);

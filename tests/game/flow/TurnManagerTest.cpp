@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Announcements{"PlayerThenEnemy", TurnType::Player, TurnType::Enemy,
                       {"60 CameraChange Enemy", "90 CameraChange Enemy", "111 CameraReady", "141 CameraReady"}},
         Announcements{"EnemyThenLevelEnd", TurnType::Enemy, TurnType::None, {"111 CameraReady", "141 CameraReady"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TurnManagerTest, LevelEndChangesNoCameraButStillRaisesCameraReadyAfterWaitPlusSettle) {
     BusSystem::CallTurnTypeChange(TurnType::None);

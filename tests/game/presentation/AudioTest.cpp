@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectSlot{"Lose", SoundEffects::Lose, {"slot6"}},
                       EffectSlot{"Win", SoundEffects::Win, {"slot5"}},
                       EffectSlot{"OutsideTheEnum", static_cast<SoundEffects>(7), {}}),
-    [](const ::testing::TestParamInfo<EffectSlot>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EffectSlot>& row) { return std::string(row.param.name); });
 
 TEST_F(AudioTest, TwoShotsInOneFrameRingTogether) {
     BusSystem::CallSoundPlay(SoundEffects::Shoot);
@@ -125,6 +125,6 @@ TEST_P(LevelDoneMusicTest, LevelEndSilencesTheMusicAndTheNextLoadStartsItAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LevelDoneMusicTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Win" : "Loss"; });
+                         [](const ::testing::TestParamInfo<bool>& row) { return row.param ? "Win" : "Loss"; });
 
 }  // namespace

@@ -167,6 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredSettingsTest,
                          ::testing::Values(Stored{"SoundOff", 0, 1, false, true},
                                            Stored{"VibrationOff", 1, 0, true, false},
                                            Stored{"OddValuesReadAsOff", 2, -1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sale{"ArcherForTheExactBalance", true, 10, 1, 3, 0, "Buy 20", 0.5f},
                       Sale{"TrampolineForTheExactBalance", false, 50, 1, 3, 0, "Buy 70", 0.5f},
                       Sale{"FifteenthTrampoline", false, 500, 5, 14, 370, "Buy 150", 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct Refusal {
     const char* name;
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Shop, RefusalTest,
                                            Refusal{"TrampolineOneCoinShort", false, 49, 2, 3},
                                            Refusal{"SixteenthTrampoline", false, 1000, 2, 15},
                                            Refusal{"TrampolineBeyondTheCapFromBadData", false, 1000, 2, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ShopTest, FullArmyLooksAffordableButWaitsForTheNextTrampoline) {
     coin.Value = 200;
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Shop, DimmingTest,
                                            Dimming{"Both", 50, 1, 1, 1.0f, 1.0f},
                                            Dimming{"LaterPrices", 229, 10, 10, 1.0f, 0.5f},
                                            Dimming{"TrampolineOnly", 99, 10, 1, 0.5f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ShopTest, EarnedCoinsRelabelAtOnceButRedimOnlyAtTheNextLoad) {
     Open(0);

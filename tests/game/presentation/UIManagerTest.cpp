@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, CameraReadyTest,
                          ::testing::Values(CameraReadyCase{"None", TurnType::None, ""},
                                            CameraReadyCase{"Player", TurnType::Player, "Your Turn"},
                                            CameraReadyCase{"Enemy", TurnType::Enemy, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScreenControllerTest, EveryTurnChangeClearsTheLabelAndDropsAYourTurnStillWaiting) {
     Open();
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardTest,
                                            RewardCase{"LossAtLevel1", false, 1, 10},
                                            RewardCase{"WinAtLevel5", true, 5, 110},
                                            RewardCase{"LossAtLevel5", false, 5, 50}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScreenControllerTest, ContinueAfterAWinFromLevelFourReturnsToTheMenuAndShowsLevelSix) {
     Open(4);
@@ -354,8 +354,8 @@ TEST_F(ScreenControllerTest, CoinScattersByItsDrawsInOrderThenFallsIntoTheCounte
     Open();
     Frames(1);
     engine::Random::Seed(42);
-    const int a = engine::Random::Range(-200, 200);
-    const int b = engine::Random::Range(-200, 200);
+    const float a = static_cast<float>(engine::Random::Range(-200, 200));
+    const float b = static_cast<float>(engine::Random::Range(-200, 200));
     const float delay = engine::Random::Range(0.0f, 0.5f);
     engine::Random::Seed(42);
 

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cameras, CameraChangeTest,
                                            Change{"Arrow", CameraType::Arrow, {0, 0, 1, 0}},
                                            Change{"Merge", CameraType::Merge, {0, 0, 0, 1}},
                                            Change{"OutsideTheEnumeration", static_cast<CameraType>(7), {0, 0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(VirtualCameraManagerTest, LevelStartHandsTheArrowCameraToTheBows) {
     BusSystem::CallNewLevelStart();

@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "3"},
                       MergeCase{"Rank14", PlayerRankType::Rank14, PlayerRankType::Rank14,
                                 std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "14"}),
-    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MergeCase>& row) { return row.param.name; });
 
 TEST_F(MergeTouchControllerTest, MergeAnimationEndsOnTheRestingScaleFacingTheEnemy) {
     BuildLevel();
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReleaseTest,
                                            ReleaseCase{"OnItsOwnTrampolineSettles", kB, 1, true},
                                            ReleaseCase{"OnAFreeTrampolineSettlesThere", kC, 2, true},
                                            ReleaseCase{"OverNothingSnapsBack", kGap, 1, false}),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& row) { return row.param.name; });
 
 // --- holding ---
 
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{"FocusLost", [](engine::Scene& s) { engine::App::Focus(s, false); },
                       [](engine::Scene& s) { engine::App::Focus(s, true); }},
         LifecycleCase{"Quit", [](engine::Scene& s) { engine::App::Quit(s); }, [](engine::Scene&) {}}),
-    [](const ::testing::TestParamInfo<LifecycleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LifecycleCase>& row) { return row.param.name; });
 
 // --- the battle starts ---
 

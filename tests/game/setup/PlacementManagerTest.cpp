@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"Ten", 10, 10, 3, 3}, CountCase{"Twelve", 12, 12, 3, 3},
                       CountCase{"Thirteen", 13, 13, 4, 6}, CountCase{"Fourteen", 14, 14, 4, 6},
                       CountCase{"Fifteen", 15, 15, 4, 6}, CountCase{"SixteenSaved", 16, 15, -1, 6}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CountCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, SeventhBoughtTrampolineTakesSlot6ShowsPlatform2AndMovesCamerasToSlot3) {
     LoadLevel(Level(6, Ranks({2})));
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineUpCase{"OneArcherThreeEnemies", 1, 3, {{0, 0.5f, 0}, {3, 0.5f, 0}, {6, 0.5f, 0}}},
         LineUpCase{"FourArchersTwoEnemies", 4, 2, {{0, 0.5f, 0}, {0, 0.5f, -3.5f}}},
         LineUpCase{"NoArchersEnemiesStay", 0, 3, {{5, 0.5f, 7}, {6, 0.5f, 7}, {7, 0.5f, 7}}}),
-    [](const ::testing::TestParamInfo<LineUpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineUpCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, EveryAmountChangeLinesTheEnemiesUpFromTheFirstAgain) {
     LoadLevel(WithEnemies(Level(5, Ranks({3})), 5));
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedArmyCase{"OverflowSpreadOverRanks", 4, Ranks({2, 3}), {0, 0, 1, 1}},
                       SavedArmyCase{"NoTrampolines", 0, Ranks({2}), {}},
                       SavedArmyCase{"ShortTable", 3, {1}, {0, -1, -1}}),
-    [](const ::testing::TestParamInfo<SavedArmyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SavedArmyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PlacementManagerTest, ArcherBoughtOverANegativeSavedCountIsCounted) {
     LoadLevel(Level(3, Ranks({-4, 2})));

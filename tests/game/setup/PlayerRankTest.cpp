@@ -70,9 +70,9 @@ TEST_P(RankOutfit, ArcherActivatedAtARankWearsItsGearAndShootsItsDamage) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllRanks, RankOutfit, ::testing::Combine(::testing::Values(Side::Player, Side::Enemy), ::testing::Range(0, RANK_COUNT)),
-    [](const ::testing::TestParamInfo<std::tuple<Side, int>>& info) {
-        return std::string(std::get<0>(info.param) == Side::Player ? "Player" : "Enemy") + "Rank" +
-               std::to_string(std::get<1>(info.param) + 1);
+    [](const ::testing::TestParamInfo<std::tuple<Side, int>>& row) {
+        return std::string(std::get<0>(row.param) == Side::Player ? "Player" : "Enemy") + "Rank" +
+               std::to_string(std::get<1>(row.param) + 1);
     });
 
 using PlayerRankTest = setuptest::SetupTest;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -96,6 +97,25 @@ inline Gear AddGear(engine::Scene& scene, engine::Transform& root) {
     return gear;
 }
 
+/// Gives a rank the damage table, the gear and the helmet materials, as both sides' templates do.
+inline void GiveGear(ArcherRank& rank, const Gear& gear, std::vector<IntVariable*> damages,
+                     const HelmetMaterials& materials) {
+    rank.rankArrowDamages = std::move(damages);
+    rank.bows = gear.bows;
+    rank.armors = gear.armors;
+    rank.helmets = gear.helmets;
+    rank.helmetColors = materials.list;
+}
+
+/// Adds a side's archer core to the root with its health table; the root bobs.
+template <class SideArcher>
+SideArcher& AddTestArcher(engine::GameObject& root, std::vector<IntVariable*> rankHealth) {
+    auto& archer = root.AddComponent<SideArcher>();
+    archer.rankHealth = std::move(rankHealth);
+    archer.bobbingTransform = &root.transform();
+    return archer;
+}
+
 /// A player archer like the game's: root tagged "Player" with PlayerRank and Player, gear and a rank label.
 inline engine::Template PlayerArcherTemplate(RankTables* tables, HelmetMaterials* materials) {
     return [tables, materials](engine::Scene& scene) -> engine::GameObject& {
@@ -106,16 +126,9 @@ inline engine::Template PlayerArcherTemplate(RankTables* tables, HelmetMaterials
         auto& text = scene.CreateGameObject("RankText", &label.transform()).AddComponent<engine::TextMesh>();
         auto& rank = root.AddComponent<PlayerRank>();
         rank.rankTextMesh = &text;
-        rank.rankArrowDamages = RankTables::List(tables->playerDamage);
-        rank.bows = gear.bows;
-        rank.armors = gear.armors;
-        rank.helmets = gear.helmets;
+        GiveGear(rank, gear, RankTables::List(tables->playerDamage), *materials);
         rank.helmetMeshRenderers = gear.helmetRenderers;
-        rank.helmetColors = materials->list;
-        auto& player = root.AddComponent<Player>();
-        player.rankHealth = RankTables::List(tables->playerHealth);
-        player.playerTransform = &root.transform();
-        player.playerRank = &rank;
+        AddTestArcher<Player>(root, RankTables::List(tables->playerHealth)).playerRank = &rank;
         return root;
     };
 }
@@ -126,15 +139,8 @@ inline engine::Template EnemyArcherTemplate(RankTables* tables, HelmetMaterials*
         engine::GameObject& root = scene.CreateGameObject("EnemyArcher");
         const Gear gear = AddGear(scene, root.transform());
         auto& rank = root.AddComponent<EnemyRank>();
-        rank.rankArrowDamages = RankTables::List(tables->enemyDamage);
-        rank.bows = gear.bows;
-        rank.armors = gear.armors;
-        rank.helmets = gear.helmets;
-        rank.helmetColors = materials->list;
-        auto& enemy = root.AddComponent<Enemy>();
-        enemy.rankHealth = RankTables::List(tables->enemyHealth);
-        enemy.enemyTransform = &root.transform();
-        enemy.enemyRank = &rank;
+        GiveGear(rank, gear, RankTables::List(tables->enemyDamage), *materials);
+        AddTestArcher<Enemy>(root, RankTables::List(tables->enemyHealth)).enemyRank = &rank;
         return root;
     };
 }

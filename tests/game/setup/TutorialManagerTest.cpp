@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, StoredFlagTest,
                                            StoredFlag{"StoredZero", 0, true},
                                            StoredFlag{"StoredOne", 1, false},
                                            StoredFlag{"StoredOtherNonZero", 7, false}),
-                         [](const ::testing::TestParamInfo<StoredFlag>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StoredFlag>& row) { return row.param.name; });
 
 TEST_F(TutorialManagerTest, HandPulsesThenSlidesUpAndRestartsFromItsStart) {
     LoadLevel();
