@@ -19,7 +19,7 @@ done
 play() {
     local seconds="$1"
     shift
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BIN" --save-dir "$WORK/save" "$@" 2>"$WORK/play.err" &
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy windowed "$BIN" --save-dir "$WORK/save" "$@" 2>"$WORK/play.err" &
     local pid=$!
     sleep "$seconds"
     kill -TERM "$pid" 2>/dev/null || true

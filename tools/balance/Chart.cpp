@@ -58,6 +58,10 @@ public:
         float pen = x - width * align;
         for (char ch : text) {
             const engine::Glyph& g = font.GlyphFor(static_cast<unsigned char>(ch));
+            if (g.boxMax.x <= g.boxMin.x || g.boxMax.y <= g.boxMin.y) {  // a space: nothing to draw
+                pen += g.advance * scale;
+                continue;
+            }
             const float gx0 = pen + g.boxMin.x * scale, gx1 = pen + g.boxMax.x * scale;
             const float gy0 = y - g.boxMax.y * scale, gy1 = y - g.boxMin.y * scale;  // image rows grow down
             for (int py = static_cast<int>(gy0); py <= static_cast<int>(gy1); ++py)
