@@ -19,7 +19,9 @@ done
 play() {
     local seconds="$1"
     shift
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy windowed "$BIN" --save-dir "$WORK/save" "$@" 2>"$WORK/play.err" &
+    # env replaces itself with the game, so $! is the game and the SIGTERM below reaches it.
+    env "${GL_ENV[@]}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BIN" --save-dir "$WORK/save" "$@" \
+        2>"$WORK/play.err" &
     local pid=$!
     sleep "$seconds"
     kill -TERM "$pid" 2>/dev/null || true
