@@ -66,6 +66,7 @@ void DrawList::Group() {
         if (a.key.material != b.key.material) return before(a.key.material, b.key.material);
         if (a.key.mesh != b.key.mesh) return before(a.key.mesh, b.key.mesh);
         if (a.key.deformed != b.key.deformed) return before(a.key.deformed, b.key.deformed);
+        if (a.depth != b.depth) return a.depth < b.depth;  // near first: what they hide fails the depth test
         return a.order < b.order;
     });
     batches_.clear();

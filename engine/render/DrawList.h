@@ -34,7 +34,8 @@ struct MeshBatch {
     int instanceCount = 0;
 };
 
-/// The frame's live mesh renderers sorted into batches: opaque ones grouped by material then mesh, then the
+/// The frame's live mesh renderers sorted into batches: opaque ones grouped by material then mesh (near to far
+/// inside a group, so hidden pixels are rejected before they are shaded), then the
 /// transparent ones from far to near (neighbours with the same key share a call). Renderers without a mesh,
 /// or whose mesh is faulty (logged once per mesh), are left out. Built on the CPU; the containers keep their
 /// capacity from frame to frame.
