@@ -303,8 +303,7 @@ void Renderer::PointInstances(int firstInstance) {
         glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + 64 + column * 12));
 }
 
-void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection,
-                          bool transparent) {
+void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, bool transparent) {
     const glm::vec3 eye = camera.transform().position();
     if (!transparent) {  // the opaque pass builds the frame's list and uploads every instance, glass included
         drawList_.Build(scene, eye, camera.transform().forward());
