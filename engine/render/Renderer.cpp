@@ -184,11 +184,13 @@ void Renderer::Render(Scene& scene) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const SkyGradient sky = SkyGradient::FromMaterial(RenderSettings::skybox());
+    const Camera* camera = FindCamera(scene);
     glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera every pixel is a mesh's or the sky's, so only the depth needs clearing.
+    glClear(camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (const Camera* camera = FindCamera(scene)) {
+    if (camera) {
         const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
         // Opaque meshes first, then the sky behind them, then glass: the depth test rejects every sky pixel a
         // mesh already covers, so the software rasterizer shades each pixel about once.
