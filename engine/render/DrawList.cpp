@@ -66,6 +66,7 @@ void DrawList::Group() {
         if (a.key.material != b.key.material) return before(a.key.material, b.key.material);
         if (a.key.mesh != b.key.mesh) return before(a.key.mesh, b.key.mesh);
         if (a.key.deformed != b.key.deformed) return before(a.key.deformed, b.key.deformed);
+        if (a.depth != b.depth) return a.depth < b.depth;  // near first: what they hide fails the depth test
         return a.order < b.order;
     });
     batches_.clear();
@@ -73,11 +74,17 @@ void DrawList::Group() {
     triangles_ = 0;
     for (const Entry& e : entries_) {
         const bool joins = !batches_.empty() && batches_.back().key == e.key && !e.key.deformed;
-        if (!joins) batches_.push_back({e.key, static_cast<int>(models_.size()), 0});
+        if (!joins) batches_.push_back({e.key, static_cast<int>(models_.size()), 0, e.depth});
         ++batches_.back().instanceCount;
         models_.push_back(e.model);
         triangles_ += e.key.mesh->triangleCount();
     }
+    // Opaque batches from the one with the nearest instance on: a software rasterizer then rejects most of the
+    // ground hidden under trampolines and archers before shading it. Glass keeps its far-to-near order.
+    const auto glass =
+        std::find_if(batches_.begin(), batches_.end(), [](const MeshBatch& b) { return b.key.transparent; });
+    std::stable_sort(batches_.begin(), glass,
+                     [](const MeshBatch& a, const MeshBatch& b) { return a.nearest < b.nearest; });
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class SkinnedMeshRenderer;
 /// What one draw call shares: a mesh, a material and, for a blend-shaped renderer, that renderer's own copy.
 struct BatchKey {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;  ///< never null in a built list: the default material stands in
+    const Material* material = nullptr;             ///< never null in a built list: the default material stands in
     const SkinnedMeshRenderer* deformed = nullptr;  ///< set when blend shapes move the mesh: drawn on its own
     bool transparent = false;  ///< the material's alpha is below 1: drawn after the opaque ones, far to near
 
@@ -32,9 +32,12 @@ struct MeshBatch {
     BatchKey key;
     int firstInstance = 0;  ///< index into DrawList::models()
     int instanceCount = 0;
+    float nearest =
+        0.0f;  ///< depth along the camera's forward of the batch's first (for opaque ones, nearest) instance
 };
 
-/// The frame's live mesh renderers sorted into batches: opaque ones grouped by material then mesh, then the
+/// The frame's live mesh renderers sorted into batches: opaque ones first, grouped by material and mesh, near to
+/// far inside a batch and batch by nearest instance (so hidden pixels are rejected before they are shaded), then the
 /// transparent ones from far to near (neighbours with the same key share a call). Renderers without a mesh,
 /// or whose mesh is faulty (logged once per mesh), are left out. Built on the CPU; the containers keep their
 /// capacity from frame to frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #if defined(__GNUC__)
@@ -18,6 +19,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "engine/platform/BackgroundLaunch.h"
+
 #ifndef BOWBOUNCE_FONT_FILE
 #define BOWBOUNCE_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
@@ -29,6 +32,7 @@ namespace {
 constexpr float kBakeHeight = 40.0f;
 constexpr int kPadding = 5;
 constexpr int kAtlasWidth = 1024;
+constexpr std::size_t kBakeTasks = 4;
 
 /// The characters baked into the atlas.
 std::vector<char32_t> Repertoire() {
@@ -91,13 +95,21 @@ bool Font::Bake(std::string& error) {
 
     // Distance fields first, then shelves of glyphs sorted by height, so the atlas stays small.
     std::vector<Bitmap> bitmaps;
-    for (char32_t c : Repertoire()) {
-        if (!stbtt_FindGlyphIndex(&f, static_cast<int>(c))) continue;
-        Bitmap b{c};
-        b.pixels = stbtt_GetCodepointSDF(&f, scale_, static_cast<int>(c), kPadding, 128, 128.0f / kPadding, &b.width,
-                                         &b.height, &b.xoff, &b.yoff);
-        bitmaps.push_back(b);
-    }
+    for (char32_t c : Repertoire())
+        if (stbtt_FindGlyphIndex(&f, static_cast<int>(c))) bitmaps.push_back(Bitmap{c});
+    // The distance fields are most of the bake: a few tasks share them (stb only reads the font), so the bake
+    // stays shorter than opening the window it races.
+    const std::size_t share = (bitmaps.size() + kBakeTasks - 1) / kBakeTasks;
+    std::vector<std::future<void>> tasks;
+    for (std::size_t begin = 0; begin < bitmaps.size(); begin += share)
+        tasks.push_back(std::async(kBackgroundLaunch, [&f, &bitmaps, begin, share, scale = scale_] {
+            for (std::size_t i = begin; i < std::min(begin + share, bitmaps.size()); ++i) {
+                Bitmap& b = bitmaps[i];
+                b.pixels = stbtt_GetCodepointSDF(&f, scale, static_cast<int>(b.codepoint), kPadding, 128,
+                                                 128.0f / kPadding, &b.width, &b.height, &b.xoff, &b.yoff);
+            }
+        }));
+    for (std::future<void>& t : tasks) t.get();
     std::vector<Bitmap*> order;
     for (Bitmap& b : bitmaps) order.push_back(&b);
     std::sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->height > b->height; });

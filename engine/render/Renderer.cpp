@@ -184,14 +184,19 @@ void Renderer::Render(Scene& scene) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const SkyGradient sky = SkyGradient::FromMaterial(RenderSettings::skybox());
+    const Camera* camera = FindCamera(scene);
     glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera every pixel is a mesh's or the sky's, so only the depth needs clearing.
+    glClear(camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (const Camera* camera = FindCamera(scene)) {
+    if (camera) {
         const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        // Opaque meshes first, then the sky behind them, then glass: the depth test rejects every sky pixel a
+        // mesh already covers, so the software rasterizer shades each pixel about once.
+        DrawMeshes(scene, *camera, viewProjection, false);
         DrawSky(camera, sky);
-        DrawMeshes(scene, *camera, viewProjection);
+        DrawMeshes(scene, *camera, viewProjection, true);
 
         shapes_.clear();
         ShapeBuilder builder(shapes_);
@@ -221,7 +226,9 @@ void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
                                                       : glm::vec3(c.ndc.x * tanHalf * aspect, c.ndc.y * tanHalf, 1.0f);
         c.direction = rotation * view;
     }
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane: it shows only where no opaque mesh wrote a depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.Use();
@@ -298,22 +305,18 @@ void Renderer::PointInstances(int firstInstance) {
         glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + 64 + column * 12));
 }
 
-void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection) {
+void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, bool transparent) {
     const glm::vec3 eye = camera.transform().position();
-    drawList_.Build(scene, eye, camera.transform().forward());
-    if (drawList_.batches().empty()) return;
-
-    instanceData_.clear();
-    for (const glm::mat4& model : drawList_.models()) {
-        const float* m = &model[0][0];
-        instanceData_.insert(instanceData_.end(), m, m + 16);
-        const glm::mat3 normal = NormalMatrix(model);
-        const float* n = &normal[0][0];
-        instanceData_.insert(instanceData_.end(), n, n + 9);
+    if (!transparent) {  // the opaque pass builds the frame's list and uploads every instance, glass included
+        drawList_.Build(scene, eye, camera.transform().forward());
+        if (drawList_.batches().empty()) return;
+        UploadInstances();
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    const std::vector<MeshBatch>& batches = drawList_.batches();
+    // Opaque batches come first in the list; the glass pass starts at the first transparent one.
+    const auto first = std::find_if(batches.begin(), batches.end(),
+                                    [&](const MeshBatch& b) { return b.key.transparent == transparent; });
+    if (first == batches.end()) return;
 
     glm::vec3 toLight(0.0f, 1.0f, 0.0f), lightColor(0.0f);
     if (const Light* sun = Light::sun(scene)) {
@@ -330,14 +333,14 @@ void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::m
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    bool blending = false;
-    for (const MeshBatch& batch : drawList_.batches()) {
-        if (batch.key.transparent && !blending) {
-            blending = true;
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);  // glass does not hide what is drawn behind it later
-        }
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);  // glass does not hide what is drawn behind it later
+    } else {
+        glDisable(GL_BLEND);
+    }
+    for (auto it = first; it != batches.end() && it->key.transparent == transparent; ++it) {
+        const MeshBatch& batch = *it;
         const GpuMesh& gpu =
             batch.key.deformed ? DeformedFor(*batch.key.deformed, *batch.key.mesh) : MeshFor(*batch.key.mesh);
         if (gpu.vertexCount == 0) continue;
@@ -351,6 +354,20 @@ void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::m
         stats_.triangles += static_cast<long long>(gpu.vertexCount / 3) * batch.instanceCount;
     }
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::UploadInstances() {
+    instanceData_.clear();
+    for (const glm::mat4& model : drawList_.models()) {
+        const float* m = &model[0][0];
+        instanceData_.insert(instanceData_.end(), m, m + 16);
+        const glm::mat3 normal = NormalMatrix(model);
+        const float* n = &normal[0][0];
+        instanceData_.insert(instanceData_.end(), n, n + 9);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
 }
 
 void Renderer::DrawShapes(const glm::mat4& viewProjection, bool depthTest) {

@@ -83,7 +83,10 @@ private:
     bool Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font = nullptr);
     const Camera* FindCamera(const Scene& scene) const;
     void DrawSky(const Camera* camera, const SkyGradient& sky);
-    void DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection);
+    /// Draws the opaque batches (building the frame's draw list) or, with `transparent`, the glass ones.
+    void DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, bool transparent);
+    /// Sends every instance's model and normal matrix of the frame's draw list to the GPU.
+    void UploadInstances();
     void DrawShapes(const glm::mat4& viewProjection, bool depthTest);
     GpuMesh& MeshFor(const Mesh& mesh);
     GpuMesh& DeformedFor(const SkinnedMeshRenderer& renderer, const Mesh& mesh);

@@ -7,6 +7,8 @@ std::string ShaderHeader(ShaderDialect dialect) {
     return dialect == ShaderDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
 }
 
+// Meshes are lit once per corner, not per pixel: the game's meshes are flat-shaded low-poly shapes, so the light
+// is the same across a face either way, and the software rasterizer then shades each pixel with one colour fetch.
 const char* const kMeshVertexShader = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -20,37 +22,31 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
+uniform vec4 uMaterialColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColor = aColor;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    // Faces are lit on the side the camera sees, whatever the winding of the mesh.
+    if (dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec4 base = uMaterialColor * aColor;
+    vColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(
 precision highp float;
-in vec3 vWorldPosition;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uMaterialColor;
-uniform vec3 uCameraPosition;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Faces are lit on the side the camera sees, whatever the winding of the mesh.
-    if (dot(n, uCameraPosition - vWorldPosition) < 0.0) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec4 base = uMaterialColor * vColor;
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+    fragColor = vColor;
 }
 )";
 

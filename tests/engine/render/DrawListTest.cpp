@@ -112,6 +112,31 @@ TEST_F(BatchingTest, TransparentMaterialsComeAfterOpaqueOnesFromFarToNear) {
     }
 }
 
+TEST_F(BatchingTest, OpaqueBatchesAndTheirInstancesRunFromNearToFar) {
+    // Each layout is tried both ways round, so the order cannot come from where the objects live in memory.
+    for (bool crateNear : {true, false}) {
+        Scene layout;
+        const auto add = [&](const Mesh& mesh, Material& material, float z) {
+            GameObject& o = layout.CreateGameObject(mesh.name);
+            o.transform().SetPosition({0, 0, z});
+            MeshRenderer& r = o.AddComponent<MeshRenderer>();
+            r.mesh = &mesh;
+            r.SetSharedMaterial(&material);
+        };
+        const float crateZ = crateNear ? 2.0f : 30.0f, barrelZ = crateNear ? 30.0f : 2.0f;
+        add(crate, red, crateZ + 5);
+        add(crate, red, crateZ);
+        add(barrel, blue, barrelZ);
+        DrawList drawn;
+        drawn.Build(layout, {0, 0, -10}, {0, 0, 1});
+        ASSERT_EQ(drawn.batches().size(), 2u);
+        EXPECT_EQ(drawn.batches()[0].key.mesh, crateNear ? &crate : &barrel) << "the nearer batch is drawn first";
+        const MeshBatch& crates = drawn.batches()[crateNear ? 0 : 1];
+        ASSERT_EQ(crates.instanceCount, 2);
+        EXPECT_FLOAT_EQ(drawn.models()[crates.firstInstance][3].z, crateZ) << "the nearer crate first";
+    }
+}
+
 TEST_F(BatchingTest, WhatCannotBeDrawnIsLeftOutAndAMissingMaterialDrawsWhite) {
     Add("Disabled", &crate, &red).SetEnabled(false);
     Add("Inactive", &crate, &red).gameObject().SetActive(false);
