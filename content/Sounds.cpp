@@ -180,6 +180,42 @@ Samples MakeLose() {
     return FinishEffect(s);
 }
 
+// Interface sounds sit under the effects: a tap is heard often and must never be louder than what it causes.
+constexpr float kTapPeakDb = -12.0f;
+constexpr float kRefusalPeakDb = -6.0f;
+
+// A soft wooden tick: a short high blip falling a fifth, and a breath of filtered noise for the finger's contact.
+Samples MakeTap() {
+    Synth s = Synth::OneShot(0.06f);
+    s.Add(Tone{.wave = Waveform::Sine, .held = 0.002f, .frequency = 1900, .endFrequency = 1250, .sweep = 0.02f,
+               .gain = 0.6f, .envelope = {0.0008f, 0.018f, 0.0f, 0.02f}});
+    s.Add(NoiseBurst{.held = 0.002f, .gain = 0.2f, .envelope = {0.0005f, 0.008f, 0.0f, 0.01f}, .highpass = 2500,
+                     .lowpass = 7000, .seed = 61});
+    s.HighPass(kRumbleHz);
+    s.FadeEdges(0.001f, 0.01f);
+    s.Normalize(kTapPeakDb);
+    return s.TakeSamples();
+}
+
+// "Nuh-uh": two low, buzzy notes, the second a step below the first, dull enough never to sound like a reward.
+Samples MakeRefusal() {
+    Synth s = Synth::OneShot(0.34f);
+    const Tone buzz{.wave = Waveform::Square, .held = 0.08f, .frequency = 196, .gain = 0.4f,
+                    .envelope = {0.004f, 0.05f, 0.6f, 0.04f}, .lowpass = 900, .endLowpass = 500,
+                    .vibratoRate = 30, .vibratoCents = 25};
+    s.Add(buzz);
+    Tone lower = buzz;
+    lower.start = 0.14f;
+    lower.held = 0.1f;
+    lower.frequency = 147;
+    lower.endFrequency = 139;
+    s.Add(lower);
+    s.HighPass(kRumbleHz);
+    s.FadeEdges(0.002f, 0.03f);
+    s.Normalize(kRefusalPeakDb);
+    return s.TakeSamples();
+}
+
 // The setup theme: 4 bars at 90 bpm, every note (chords too) from C major pentatonic so nothing ever clashes: a mallet
 // tune over soft pads, a round bass and a shaker.
 Samples MakeMergeMusic() {
@@ -265,6 +301,13 @@ std::vector<std::unique_ptr<engine::AudioClip>> StartAll(std::span<const Recipe>
     return clips;
 }
 
+/// The interface clips, started once and kept for the whole run (never destroyed: sources may outlive main).
+const engine::AudioClip& Interface(bool tap) {
+    static const engine::AudioClip* const clips[] = {InBackground("Tap", MakeTap).release(),
+                                                     InBackground("Refusal", MakeRefusal).release()};
+    return *clips[tap ? 0 : 1];
+}
+
 /// Clips started by StartEarly and not yet taken.
 struct Early {
     std::vector<std::unique_ptr<engine::AudioClip>> effects, music;
@@ -276,7 +319,12 @@ Early& EarlyClips() {
 
 }  // namespace
 
+const engine::AudioClip& Tap() { return Interface(true); }
+
+const engine::AudioClip& Refusal() { return Interface(false); }
+
 void StartEarly() {
+    Interface(true);
     Early& early = EarlyClips();
     if (early.music.empty()) early.music = StartAll(kMusic);
     if (early.effects.empty()) early.effects = StartAll(kEffects);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "content/SharedData.h"
+#include "content/Sounds.h"
 #include "content/screens/CoinTemplate.h"
 #include "content/screens/ScreenStyle.h"
 #include "content/screens/SettingsPanel.h"
 #include "content/screens/UiParts.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -228,6 +230,10 @@ ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, Shar
     // The managers sit on their own always-active objects: the settings manager must hear every switch tap, and
     // the screen controller's timed routines must outlive any panel it hides.
     out.ui = &scene.CreateGameObject("EventSystem", &r).AddComponent<engine::UISystem>();
+    // Every tap answers with a click, on a source of its own: a level's start stops the effects, never the click.
+    // Never destroyed, like the clip: a tap may come from a scene that outlives this one.
+    static engine::AudioSource* const taps = new engine::AudioSource("Interface");
+    out.ui->onTap = [](engine::Button&) { taps->PlayOneShot(Sounds::Tap()); };
     UIManager& manager = scene.CreateGameObject("UIManager", &r).AddComponent<UIManager>();
     out.uiManager = &manager;
     SettingsManager& settings = scene.CreateGameObject("SettingsManager", &r).AddComponent<SettingsManager>();

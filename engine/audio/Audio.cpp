@@ -67,11 +67,11 @@ void Audio::ResetForTests() {
 
 AudioSourceId Audio::NewSourceId() { return State().nextSourceId++; }
 
-void Audio::PlayOneShot(AudioSourceId source, const AudioClip& clip) {
+void Audio::PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) {
     AudioState& s = State();
     if (s.started.size() == kStartedLimit) s.started.pop_front();
     s.started.push_back(clip.name());
-    s.backend->PlayOneShot(source, clip);
+    s.backend->PlayOneShot(source, clip, pan);
 }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ public:
 private:
     friend class AudioSource;
     static AudioSourceId NewSourceId();
-    static void PlayOneShot(AudioSourceId source, const AudioClip& clip);
+    static void PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan);
 };
 
 }  // namespace engine

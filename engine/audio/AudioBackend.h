@@ -18,8 +18,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    /// Starts `clip` once as an extra voice of the source; it overlaps everything the source already plays.
-    virtual void PlayOneShot(AudioSourceId source, const AudioClip& clip) = 0;
+    /// Starts `clip` once as an extra voice of the source; it overlaps everything the source already plays. `pan`
+    /// places it from -1 (left) through 0 (centre) to +1 (right); outside that range it is clamped.
+    virtual void PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) = 0;
+    /// Starts `clip` once in the centre.
+    void PlayOneShot(AudioSourceId source, const AudioClip& clip) { PlayOneShot(source, clip, 0.0f); }
     /// Starts `clip` from its beginning as the source's own voice, replacing the previous one; one-shots ring on.
     /// A looping voice plays until stopped.
     virtual void Play(AudioSourceId source, const AudioClip& clip, bool loop) = 0;

@@ -21,7 +21,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() { Audio::Backend().Stop(id_); }
 
-void AudioSource::PlayOneShot(const AudioClip& clip) { Audio::PlayOneShot(id_, clip); }
+void AudioSource::PlayOneShot(const AudioClip& clip, float pan) { Audio::PlayOneShot(id_, clip, pan); }
 
 bool AudioSource::isPlaying() const { return Audio::Backend().IsPlaying(id_); }
 

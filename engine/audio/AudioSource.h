@@ -31,8 +31,9 @@ public:
     void Play();
     /// Stops everything this source plays, one-shots included.
     void Stop();
-    /// Plays `clip` once on top of whatever plays; any number of one-shots overlap.
-    void PlayOneShot(const AudioClip& clip);
+    /// Plays `clip` once on top of whatever plays; any number of one-shots overlap. `pan` places it where it
+    /// happens, from -1 (the left edge of the screen) through 0 (centre) to +1 (the right edge).
+    void PlayOneShot(const AudioClip& clip, float pan = 0.0f);
 
     /// True while anything plays on this source, one-shots included.
     bool isPlaying() const;

@@ -1,6 +1,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -12,12 +13,12 @@ constexpr double kEndSlack = 1.0e-5;
 
 void RecordingAudioBackend::Record(const Voice& voice) {
     if (starts_.size() == kLogLimit) starts_.pop_front();
-    starts_.push_back(StartEntry{voice.source, voice.clip, voice.oneShot, voice.loop, masterVolume_, ++sequence_});
+    starts_.push_back(StartEntry{voice.source, voice.clip, voice.oneShot, voice.loop, masterVolume_, ++sequence_, voice.pan});
     if (voice.loop || voice.remaining > kEndSlack) voices_.push_back(voice);
 }
 
-void RecordingAudioBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip) {
-    Record(Voice{source, clip.name(), true, false, clip.duration()});
+void RecordingAudioBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) {
+    Record(Voice{source, clip.name(), true, false, clip.duration(), std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f)});
 }
 
 void RecordingAudioBackend::Play(AudioSourceId source, const AudioClip& clip, bool loop) {

@@ -23,6 +23,7 @@ public:
         bool loop = false;
         float volume = 1;        ///< the master volume when it started: 0 means nobody heard it
         std::uint64_t sequence = 0;  ///< order among all starts and stops, counting from 1
+        float pan = 0;               ///< where a one-shot sounds: -1 left, 0 centre, +1 right
     };
     struct StopEntry {
         AudioSourceId source = 0;
@@ -33,7 +34,8 @@ public:
 
     RecordingAudioBackend() { voices_.reserve(64); }
 
-    void PlayOneShot(AudioSourceId source, const AudioClip& clip) override;
+    using AudioBackend::PlayOneShot;
+    void PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) override;
     void Play(AudioSourceId source, const AudioClip& clip, bool loop) override;
     void Stop(AudioSourceId source) override;
     void StopClip(AudioSourceId source) override;
@@ -63,6 +65,7 @@ private:
         bool oneShot = false;
         bool loop = false;
         double remaining = 0;  // seconds of Update time left, unused when looping
+        float pan = 0;
     };
     void Record(const Voice& voice);
 

@@ -18,6 +18,9 @@ constexpr int kRequestedChannels = 2;
 // starve on a busy phone.
 constexpr int kBufferFrames = 1024;
 constexpr int kInitialMixerChannels = 32;
+// What the peaks of all voices may add up to: a little under full scale, for the rounding of channel volumes and
+// the overshoot of a rate conversion.
+constexpr float kMixCeiling = 0.97f;
 
 // SDL_mixer has one device per process; a second backend must not close it under the first.
 bool deviceHeld = false;
@@ -79,8 +82,8 @@ std::string SdlMixerBackend::driverName() const {
     return name ? name : "";
 }
 
-Mix_Chunk* SdlMixerBackend::Converted(const AudioClip& clip) {
-    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.chunk;
+const SdlMixerBackend::ConvertedClip* SdlMixerBackend::Converted(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.chunk ? &it->second : nullptr;
     if (clip.frames() == 0) return nullptr;
 
     ++conversions_;
@@ -94,6 +97,8 @@ Mix_Chunk* SdlMixerBackend::Converted(const AudioClip& clip) {
     }
     const int bytes = static_cast<int>(source.size() * sizeof(std::int16_t));
     ConvertedClip converted;
+    for (const std::int16_t v : source) converted.peak = std::max(converted.peak, std::abs(v / 32767.0f));
+    converted.peak = std::min(converted.peak, 1.0f);
     converted.pcm.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(converted.pcm.data(), source.data(), static_cast<std::size_t>(bytes));
     cvt.buf = converted.pcm.data();
@@ -110,7 +115,7 @@ Mix_Chunk* SdlMixerBackend::Converted(const AudioClip& clip) {
         return nullptr;
     }
     // The vector's buffer does not move when the entry does, so the chunk's pointer stays valid.
-    return chunks_.emplace(clip.id(), std::move(converted)).first->second.chunk;
+    return &chunks_.emplace(clip.id(), std::move(converted)).first->second;
 }
 
 bool SdlMixerBackend::Sounding(std::size_t index, AudioSourceId source) const {
@@ -138,27 +143,51 @@ int SdlMixerBackend::FreeChannel() {
     return oldest;
 }
 
-void SdlMixerBackend::Start(AudioSourceId source, Mix_Chunk* chunk, bool ownVoice, int loops) {
-    if (!chunk) return;
+float SdlMixerBackend::Rebalance(float extraOwn, float extraShot) {
+    float own = extraOwn, shots = extraShot;
+    for (std::size_t i = 0; i < mixerChannels_.size(); ++i) {
+        const Channel& c = mixerChannels_[i];
+        if (c.source == 0 || Mix_Playing(static_cast<int>(i)) == 0) continue;
+        (c.ownVoice ? own : shots) += c.peak;
+    }
+    const float room = std::max(0.0f, kMixCeiling - own);
+    const float gain = shots > room ? room / shots : 1.0f;
+    // Channel volumes are steps of 1/128: round down, so the sum stays below the ceiling.
+    const int volume = static_cast<int>(std::floor(gain * MIX_MAX_VOLUME));
+    for (std::size_t i = 0; i < mixerChannels_.size(); ++i)
+        if (mixerChannels_[i].source != 0 && !mixerChannels_[i].ownVoice) Mix_Volume(static_cast<int>(i), volume);
+    oneShotGain_ = gain;
+    return static_cast<float>(volume) / MIX_MAX_VOLUME;
+}
+
+void SdlMixerBackend::Start(AudioSourceId source, const ConvertedClip* clip, bool ownVoice, int loops, float pan) {
+    if (!clip) return;
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warn("audio: every mixer channel holds a playing clip; a sound was dropped");
         return;
     }
-    mixerChannels_[static_cast<std::size_t>(channel)] = Channel{source, ownVoice, ++startCount_};
-    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+    // Turn the others down before the new voice sounds, never after.
+    const float gain = Rebalance(ownVoice ? clip->peak : 0.0f, ownVoice ? 0.0f : clip->peak);
+    Mix_Volume(channel, ownVoice ? MIX_MAX_VOLUME : static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    // Balance panning: the near side stays at full gain, the far side fades; 255 on both removes the effect.
+    const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    const auto side = [](float g) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(g, 0.0f, 1.0f))); };
+    if (deviceChannels_ >= 2) Mix_SetPanning(channel, side(1.0f - p), side(1.0f + p));
+    mixerChannels_[static_cast<std::size_t>(channel)] = Channel{source, ownVoice, ++startCount_, clip->peak};
+    if (Mix_PlayChannel(channel, clip->chunk, loops) < 0) {
         mixerChannels_[static_cast<std::size_t>(channel)] = Channel{};
         Log::Warn("audio: cannot play a clip: {}", Mix_GetError());
     }
 }
 
-void SdlMixerBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip) {
-    Start(source, Converted(clip), false, 0);
+void SdlMixerBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) {
+    Start(source, Converted(clip), false, 0, pan);
 }
 
 void SdlMixerBackend::Play(AudioSourceId source, const AudioClip& clip, bool loop) {
     Halt(source, true);
-    Start(source, Converted(clip), true, loop ? -1 : 0);
+    Start(source, Converted(clip), true, loop ? -1 : 0, 0.0f);
 }
 
 void SdlMixerBackend::Halt(AudioSourceId source, bool ownVoiceOnly) {
@@ -198,6 +227,7 @@ void SdlMixerBackend::Update(float dt) {
     (void)dt;
     for (std::size_t i = 0; i < mixerChannels_.size(); ++i)
         if (mixerChannels_[i].source != 0 && Mix_Playing(static_cast<int>(i)) == 0) mixerChannels_[i] = Channel{};
+    Rebalance(0.0f, 0.0f);  // voices that ended give their room back
 }
 
 }  // namespace engine

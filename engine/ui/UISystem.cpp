@@ -123,6 +123,7 @@ void UISystem::Tick() {
     if (ButtonAt(Pointer::position()) != pressed) return;
     // A copy, so a handler that destroys its own button does not run on from freed memory.
     const std::function<void()> handler = pressed->onClick;
+    if (onTap) onTap(*pressed);
     if (handler) handler();
 }
 

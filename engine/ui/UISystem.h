@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,6 +35,9 @@ public:
     bool IsOverUI(glm::vec2 screenPoint);
     /// True when a raycast target of a screen canvas is under the pointer.
     bool IsPointerOverUI();
+
+    /// Called on every tap of a button, just before the button's own handler: the place for a click sound.
+    std::function<void(Button&)> onTap;
 
     void OnEnable() override;
     void OnDisable() override;

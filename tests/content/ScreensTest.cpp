@@ -16,6 +16,7 @@
 #include "content/screens/ScreenBuilder.h"
 #include "content/screens/ScreenStyle.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Pointer.h"
@@ -229,6 +230,20 @@ TEST_F(ScreensTest, BuyButtonsSell) {
     EXPECT_EQ(log, (Strings{"BuyArcher", "BuyTrampoline"}));
     EXPECT_EQ(shared.Coin.Value, 100 - 10 - 50);
     EXPECT_EQ(screens.CoinTextMesh->text(), "40");
+}
+
+TEST_F(ScreensTest, EveryButtonTapClicks) {
+    Open();
+    const auto clicks = [] {
+        int n = 0;
+        for (const auto& start : engine::Audio::Recording()->starts()) n += start.oneShot && start.clip == "Tap";
+        return n;
+    };
+    ASSERT_NE(engine::Audio::Recording(), nullptr);
+    Tap(*screens.SettingsButton);
+    EXPECT_EQ(clicks(), 1);
+    Tap(*screens.SettingsCloseButton);
+    EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(ScreensTest, GearOpensTheSettingsWhoseSwitchesToggleTheirSettings) {

@@ -1,6 +1,8 @@
 // The game's clips reach the audio device, and the sound switch silences them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,57 @@ TEST_F(MixerTest, VolumeZeroSilencesEverythingPlayedWhileMuted) {
     const std::vector<float> out = CloseAndReadOutput();
     ASSERT_FALSE(out.empty());
     EXPECT_LT(Rms(out), 1e-5);
+}
+
+}  // namespace
+
+namespace {
+
+using audiotest::MixerTest;
+
+// Samples of the device output at full scale: where the mix ran out of room and was cut flat.
+std::size_t ClippedSamples(const std::vector<float>& out) {
+    std::size_t clipped = 0;
+    for (float v : out) clipped += std::abs(v) >= 32767.0f / 32768.0f ? 1 : 0;
+    return clipped;
+}
+
+float PeakOf(const std::vector<float>& out) {
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+// A whole army looses its volley in one frame over the battle theme: every bow's shot starts at the same sample, so
+// the shots add up in phase, the worst case for the mix.
+TEST_F(MixerTest, VolleysOverTheBattleThemeNeverClip) {
+    const auto effects = Sounds::MakeEffects();
+    const auto music = Sounds::MakeMusic();
+    for (const int bows : {2, 15}) {
+        SCOPED_TRACE(std::to_string(bows) + " bows");
+        if (!backend_) {
+            std::string error;
+            backend_ = SdlMixerBackend::Open(error);
+            ASSERT_NE(backend_, nullptr) << error;
+        }
+        backend_->Play(1, *music[1], true);
+        Pump(0.1);
+        for (int i = 0; i < bows; ++i) backend_->PlayOneShot(2, *effects[0]);
+        Pump(0.6);
+        const std::vector<float> out = CloseAndReadOutput();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(ClippedSamples(out), 0u) << "peak " << PeakOf(out);
+    }
+}
+
+// Headroom must not come from turning everything down: one shot alone still reaches most of its own peak.
+TEST_F(MixerTest, OneShotAloneKeepsItsLoudness) {
+    const auto effects = Sounds::MakeEffects();
+    const float clipPeak = PeakOf(effects[0]->samples());
+    backend_->PlayOneShot(2, *effects[0]);
+    Pump(0.6);
+    const std::vector<float> out = CloseAndReadOutput();
+    EXPECT_GT(PeakOf(out), 0.9f * clipPeak) << "the clip peaks at " << clipPeak;
 }
 
 }  // namespace

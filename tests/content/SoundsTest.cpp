@@ -160,4 +160,25 @@ TEST_F(GameSoundsTest, EffectsHaveTheCharacterTheirEventsCallFor) {
         EXPECT_LT(Effect(quick).duration(), 0.6f) << quick << " is too long for something heard many times a level";
 }
 
+// A tap is heard on every button: short, soft and light. A refusal must read as "no" next to the coin of a
+// purchase: low and dull, never louder than the effects.
+TEST_F(GameSoundsTest, TheTapClicksSoftlyAndTheRefusalBuzzesLow) {
+    const AudioClip& tap = Sounds::Tap();
+    const AudioClip& refusal = Sounds::Refusal();
+    EXPECT_EQ(&tap, &Sounds::Tap()) << "the click was made again";
+    EXPECT_EQ(tap.name(), "Tap");
+    EXPECT_EQ(refusal.name(), "Refusal");
+    EXPECT_LT(tap.duration(), 0.1f);
+    EXPECT_LT(Db(Peak(tap.samples())), Db(Peak(Effect("Shoot").samples())) - 6) << "a tap as loud as a shot";
+    EXPECT_GT(Centroid(tap.samples()), 1000) << "the click is dull";
+    EXPECT_LT(refusal.duration(), 0.5f);
+    EXPECT_LE(Peak(refusal.samples()), Peak(Effect("Buy").samples()));
+    EXPECT_LT(Centroid(refusal.samples()), 0.5 * Centroid(Effect("Buy").samples())) << "a refusal as bright as a coin";
+    for (const AudioClip* clip : {&tap, &refusal}) {
+        const auto& samples = clip->samples();
+        EXPECT_LT(std::abs(samples.front()), 1e-3f) << clip->name() << " starts with a click";
+        EXPECT_LT(std::abs(samples.back()), 1e-3f) << clip->name() << " ends with a click";
+    }
+}
+
 }  // namespace

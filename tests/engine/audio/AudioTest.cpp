@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,17 @@ TEST_F(AudioTest, TwoOneShotsInOneFrameAreTwoOverlappingVoices) {
     EXPECT_LT(starts[0].sequence, starts[1].sequence);
     EXPECT_EQ(Recorder().OneShotCount(effects.id()), 2) << "the second one-shot replaced the first";
     EXPECT_EQ(Audio::TakeStartedClips(), (std::vector<std::string>{"Shoot", "Shoot"}));
+}
+
+TEST_F(AudioTest, AOneShotsPanReachesTheBackendClampedAndTheCentreIsTheDefault) {
+    const AudioClip shoot = Clip("Shoot", 0.3f);
+    AudioSource effects("Effects");
+    const float pans[] = {-0.4f, 3.0f, -2.0f, std::nanf("")};
+    const float expected[] = {0.0f, -0.4f, 1.0f, -1.0f, 0.0f};
+    effects.PlayOneShot(shoot);
+    for (const float pan : pans) effects.PlayOneShot(shoot, pan);
+    ASSERT_EQ(Recorder().starts().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Recorder().starts()[i].pan, expected[i]) << "start " << i;
 }
 
 TEST_F(AudioTest, StopEndsTheSourcesOneShotsButNotAnotherSourcesMusic) {

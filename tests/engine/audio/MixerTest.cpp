@@ -132,3 +132,64 @@ TEST_F(MixerTest, ASecondBackendCannotTakeTheDeviceFromTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using audiotest::MixerTest;
+using audiotest::Tone;
+
+// The loudness of each side of the stereo output.
+struct Sides {
+    double left = 0, right = 0;
+};
+Sides SidesOf(const std::vector<float>& out) {
+    double l = 0, r = 0;
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+        l += static_cast<double>(out[i]) * out[i];
+        r += static_cast<double>(out[i + 1]) * out[i + 1];
+    }
+    return {std::sqrt(l), std::sqrt(r)};
+}
+
+TEST_F(MixerTest, APannedOneShotSoundsOnItsSideAndTheCentreOnBoth) {
+    if (backend_->deviceChannels() < 2) GTEST_SKIP() << "the device is mono";
+    const struct {
+        float pan;
+        double rightOverLeft;  // expected ratio, within 10 %
+    } cases[] = {{-1.0f, 0.0}, {0.0f, 1.0}, {1.0f, -1.0}, {0.5f, 2.0}, {7.0f, -1.0}};  // -1: left silent
+    const AudioClip tone = Tone("Shoot", 0.3f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pan " + std::to_string(c.pan));
+        if (!backend_) {
+            std::string error;
+            backend_ = SdlMixerBackend::Open(error);
+            ASSERT_NE(backend_, nullptr) << error;
+        }
+        backend_->PlayOneShot(1, tone, c.pan);
+        Pump(0.4);
+        const Sides s = SidesOf(CloseAndReadOutput());
+        ASSERT_GT(s.left + s.right, 1.0) << "nothing sounded";
+        if (c.rightOverLeft < 0)
+            EXPECT_LT(s.left, 0.01 * s.right);
+        else if (c.rightOverLeft == 0)
+            EXPECT_LT(s.right, 0.01 * s.left);
+        else
+            EXPECT_NEAR(s.right / s.left, c.rightOverLeft, 0.1 * c.rightOverLeft);
+    }
+}
+
+// The gain of one-shots follows what sounds: full alone, shared in a crowd, and back up once the crowd has ended.
+TEST_F(MixerTest, OneShotsShareTheRoomAndGetItBackWhenOthersEnd) {
+    const AudioClip shot = Tone("Shoot", 0.15f, 440, 0.5f);
+    backend_->PlayOneShot(1, shot);
+    EXPECT_FLOAT_EQ(backend_->oneShotGain(), 1.0f) << "a lone shot was turned down";
+    for (int i = 0; i < 9; ++i) backend_->PlayOneShot(1, shot);
+    EXPECT_LT(backend_->oneShotGain() * 10 * 0.5f, 1.0f) << "ten shots in phase would clip";
+    EXPECT_GT(backend_->oneShotGain() * 10 * 0.5f, 0.9f) << "the crowd was turned down further than needed";
+    Pump(0.4);
+    const AudioClip lone = Tone("Shoot", 0.3f, 440, 0.5f);
+    backend_->PlayOneShot(1, lone);
+    EXPECT_FLOAT_EQ(backend_->oneShotGain(), 1.0f) << "the ended crowd still holds the room";
+}
+
+}  // namespace

@@ -93,6 +93,24 @@ TEST_F(ButtonTapsTest, PressOnOneButtonAndReleaseOnAnotherCallsNeither) {
     EXPECT_EQ(right, 0);
 }
 
+// The tap hook (the click sound) hears each tap once, before the button's handler, and nothing that is no tap.
+TEST_F(ButtonTapsTest, TheTapHookHearsEveryTapBeforeItsHandler) {
+    std::string heard;
+    int taps = 0;
+    Button& buy = AddButton("BuyArcherButton", canvas.transform(), {300, 300}, taps);
+    buy.onClick = [&] { heard += "handler "; };
+    int other = 0;
+    AddButton("BuyTrampolineButton", canvas.transform(), {780, 300}, other).SetInteractable(false);
+    ui.onTap = [&](Button& b) { heard += b.gameObject().name() + " "; };
+
+    Tap({300, 300});
+    Tap({780, 300});               // not interactable
+    Frame(true, {300, 300});
+    Frame(false, {780, 300});      // pressed on one, released on another
+    Tap({540, 1000});              // on no button
+    EXPECT_EQ(heard, "BuyArcherButton handler ");
+}
+
 TEST_F(ButtonTapsTest, HiddenOrDisabledButtonCannotBeTapped) {
     struct Case {
         const char* how;
