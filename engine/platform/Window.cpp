@@ -207,15 +207,4 @@ double Window::refreshHz() const {
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
-std::string Window::videoDriver() const {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver ? driver : "";
-}
-
-std::string Window::glDescription() const {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(renderer ? renderer : "unknown renderer") + ", OpenGL " + (version ? version : "unknown");
-}
-
 }  // namespace engine

@@ -111,15 +111,4 @@ void Window::RememberWindowed() {}
 
 WindowPlacement Window::placement() { return windowed_; }
 
-std::string Window::videoDriver() const {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver ? driver : "";
-}
-
-std::string Window::glDescription() const {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(renderer ? renderer : "unknown renderer") + ", " + (version ? version : "unknown");
-}
-
 }  // namespace engine
