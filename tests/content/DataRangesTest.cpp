@@ -3,63 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/GameData.h"
 #include "content/data/JsonReader.h"
+#include "content/DataDirSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-Json Shipped(const char* name) {
-    std::ifstream in(GameData::DefaultDir() / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str());
-}
-
-/// A fresh folder holding the shipped data with one file replaced, removed at the end of the test.
-class DataDir {
-public:
-    DataDir() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("bowbounce-ranges-" + std::to_string(seed()) + std::to_string(seed()));
-        fs::create_directories(path_);
-        fs::copy_file(GameData::DefaultDir() / "game.json", path_ / "game.json");
-        fs::copy_file(GameData::DefaultDir() / "levels.json", path_ / "levels.json");
-    }
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(path_ / name, std::ios::binary);
-        out << text;
-    }
-    /// The one line Load throws, after "<file>: ", or a note that it loaded.
-    std::string Fault(const std::string& file) const {
-        try {
-            GameData::Load(path_);
-        } catch (const DataError& e) {
-            const std::string line = e.what();
-            const std::string prefix = (path_ / file).string() + ": ";
-            return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : "(in another file) " + line;
-        }
-        return "(loaded without error)";
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using datadir::DataDir;
+using datadir::Json;
+using datadir::Shipped;
 
 /// One value out of its range: the file changed, and the line after "<file>: ".
 struct OutOfRange {

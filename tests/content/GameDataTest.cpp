@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/DataDirSupport.h"
 #include "content/GameData.h"
 
 namespace {
@@ -20,43 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-}
-
-Json Shipped(const char* name) { return Json::parse(ReadText(GameData::DefaultDir() / name)); }
-
-/// A fresh folder with the shipped data files in it, removed at the end of the test.
-class DataDir {
-public:
-    DataDir() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("bowbounce-data-" + std::to_string(seed()) + std::to_string(seed()));
-        fs::create_directories(path_);
-        fs::copy_file(GameData::DefaultDir() / "game.json", path_ / "game.json");
-        fs::copy_file(GameData::DefaultDir() / "levels.json", path_ / "levels.json");
-    }
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    void Write(const char* name, const std::string& text) const { WriteText(path_ / name, text); }
-    void Write(const char* name, const Json& json) const { Write(name, json.dump(2)); }
-    /// The file's name as the loader shows it.
-    std::string Shown(const char* name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using datadir::DataDir;
+using datadir::Shipped;
 
 /// The one line Load throws, or a note that it did not throw.
 std::string LoadError(const fs::path& dir) {
