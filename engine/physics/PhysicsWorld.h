@@ -12,6 +12,7 @@ class Collider;
 class RigidBody;
 class Joint;
 class GameObject;
+struct BulletWorld;
 
 /// The Bullet world of one scene. Made by `Attach` (or by the first collider, rigid body or joint that becomes live
 /// in the scene) and owned by the scene through its Physics-phase system, so it lives exactly as long as the scene.
@@ -75,7 +76,7 @@ private:
     friend class Collider;
     friend class RigidBody;
     friend class Joint;
-    struct Impl;
+
 
     explicit PhysicsWorld(Scene& scene);
     void Step();
@@ -102,7 +103,7 @@ private:
     void LeaveJoint(Joint& joint);
 
     Scene& scene_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<BulletWorld> impl_;
     double accumulator_ = 0.0;
     double bulletStepSeconds_ = 0.0;
     int stepCount_ = 0;

@@ -8,16 +8,17 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenSlot.h"
 
 namespace engine {
+
+using namespace tween_detail;
 
 namespace {
 
 // Ends of delays, loops and nested tweens are reached within this many seconds, like timed routines, so that
 // 60 frames of 1/60 s finish a 1 s tween in frame 60 whatever the rounding.
 constexpr double kTimeEpsilon = 1e-5;
-
-enum Property : int { kLocalPosition, kPosition, kLocalY, kScale, kLocalRotation, kBlendRotation, kShakeScale, kValue };
 
 struct Registration {
     const Scene* scene;
@@ -37,82 +38,6 @@ float WrapDegrees180(float degrees) {
 }
 
 }  // namespace
-
-/// One pooled tween or sequence. Reset (callbacks dropped, buffers kept) when recycled.
-struct TweenSlot {
-    struct Element {
-        double start = 0.0;
-        uint32_t index = 0;     // nested tween slot, or callback index
-        bool isCallback = false;
-        bool done = false;      // reached in the current loop
-    };
-
-    uint32_t generation = 1;    // handles of generation 0 (default-made) never match
-    bool inUse = false;
-    bool killed = false;
-    bool isSequence = false;
-    bool nested = false;
-    uint32_t parent = 0;        // the sequence, when nested
-    bool delayDone = false;
-    bool started = false;       // start values taken
-    bool playedOnce = false;    // OnStart run (or skipped)
-    bool paused = false;
-
-    double delay = 0.0;
-    double delayElapsed = 0.0;
-    double duration = 0.0;      // one loop
-    double position = 0.0;      // in the current loop
-    int loops = 1;              // -1: endless
-    int completedLoops = 0;
-
-    Ease ease = kDefaultEase;
-    bool useCurve = false;
-    AnimationCurve curve;
-
-    TweenCallback onStart, onComplete, onKill;
-    const void* targetId = nullptr;
-    LifeTokenPtr targetToken;   // null: nothing to outlive
-
-    // a tween of one value
-    int property = kValue;
-    int dims = 4;
-    Transform* transform = nullptr;
-    RotateMode rotateMode = RotateMode::Fast;
-    glm::vec4 startValue{0.0f}, endValue{0.0f}, change{0.0f};
-    std::function<glm::vec4()> getter;
-    std::function<void(const glm::vec4&)> setter;
-    glm::quat blendApplied{1.0f, 0.0f, 0.0f, 0.0f};  // the share of the blendable turn applied so far
-    std::vector<glm::vec3> shakeOffsets;              // one per shake step; the last is zero
-    std::vector<double> shakeEnds;                    // end time of each step; the last is the duration
-
-    // a sequence
-    std::vector<Element> elements;                    // sorted by start, stable
-    std::vector<TweenCallback> callbacks;
-
-    /// Seconds this tween occupies inside a sequence.
-    double NestedLength() const { return delay + duration * std::max(1, loops); }
-
-    void Reset() {
-        const uint32_t nextGeneration = generation;
-        std::vector<glm::vec3> offsets = std::move(shakeOffsets);
-        std::vector<double> ends = std::move(shakeEnds);
-        std::vector<Element> els = std::move(elements);
-        std::vector<TweenCallback> cbs = std::move(callbacks);
-        AnimationCurve keptCurve = std::move(curve);
-        *this = TweenSlot();
-        generation = nextGeneration;
-        // Keep the buffers' capacity for the next tween made in this slot.
-        offsets.clear();
-        ends.clear();
-        els.clear();
-        cbs.clear();
-        shakeOffsets = std::move(offsets);
-        shakeEnds = std::move(ends);
-        elements = std::move(els);
-        callbacks = std::move(cbs);
-        curve = std::move(keptCurve);
-    }
-};
 
 // ---------------------------------------------------------------------------------------------------------------
 // The manager's life
@@ -609,201 +534,6 @@ bool TweenManager::Apply(TweenSlot& s, double position) {
         case kValue: s.setter(value); break;
     }
     return true;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Handles
-
-TweenManager* TweenHandle::Live() const {
-    if (!manager_ || !managerToken_ || !managerToken_->alive) return nullptr;
-    return manager_->Resolve(index_, generation_) ? manager_ : nullptr;
-}
-
-bool TweenHandle::IsActive() const {
-    TweenManager* m = Live();
-    return m && m->TargetsAlive(*m->slots_[index_]);
-}
-
-bool TweenHandle::IsPlaying() const {
-    if (!IsActive()) return false;
-    const TweenSlot& s = *manager_->slots_[index_];
-    return !(s.nested ? manager_->slots_[s.parent]->paused : s.paused);
-}
-
-void TweenHandle::Kill(bool complete) {
-    if (TweenManager* m = Live()) m->KillTop(index_, complete);
-}
-
-void TweenHandle::Pause() {
-    if (TweenManager* m = Live()) m->slots_[index_]->paused = true;
-}
-
-void TweenHandle::Play() {
-    if (TweenManager* m = Live()) m->slots_[index_]->paused = false;
-}
-
-float TweenHandle::Duration() const {
-    TweenManager* m = Live();
-    return m ? static_cast<float>(m->slots_[index_]->duration) : 0.0f;
-}
-
-float TweenHandle::Elapsed() const {
-    TweenManager* m = Live();
-    return m ? static_cast<float>(m->slots_[index_]->position) : 0.0f;
-}
-
-int TweenHandle::CompletedLoops() const {
-    TweenManager* m = Live();
-    return m ? m->slots_[index_]->completedLoops : 0;
-}
-
-template <class Self>
-Self& TweenSettings<Self>::SetDelay(float seconds) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (!s.started && !s.nested && !s.delayDone) s.delay = std::max(0.0f, seconds);
-    }
-    return self();
-}
-
-template <class Self>
-Self& TweenSettings<Self>::SetLoops(int loops, LoopType) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (!s.started && !s.nested) s.loops = loops < 0 ? -1 : std::max(1, loops);
-    }
-    return self();
-}
-
-template <class Self>
-Self& TweenSettings<Self>::OnStart(TweenCallback callback) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (!s.playedOnce) s.onStart = std::move(callback);  // never replace a callback that may be running
-    }
-    return self();
-}
-
-template <class Self>
-Self& TweenSettings<Self>::OnComplete(TweenCallback callback) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        // A nested tween's OnComplete runs once per loop of its sequence; leave it alone once it has begun.
-        if (!(s.nested && s.playedOnce)) s.onComplete = std::move(callback);
-    }
-    return self();
-}
-
-template <class Self>
-Self& TweenSettings<Self>::OnKill(TweenCallback callback) {
-    if (TweenManager* m = Live()) m->slots_[index_]->onKill = std::move(callback);
-    return self();
-}
-
-template <class Self>
-Self& TweenSettings<Self>::SetTarget(const Tracked& target) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (s.started) return self();
-        s.targetId = static_cast<const void*>(&target);
-        s.targetToken = target.lifeToken();
-    }
-    return self();
-}
-
-template class TweenSettings<Tween>;
-template class TweenSettings<Sequence>;
-
-Tween& Tween::SetEase(Ease ease) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        s.ease = ease;
-        s.useCurve = false;
-    }
-    return *this;
-}
-
-Tween& Tween::SetEase(const AnimationCurve& curve) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        s.curve = curve;
-        s.useCurve = true;
-    }
-    return *this;
-}
-
-namespace {
-
-// Inserts after every element that starts at or before `start`, so equal starts keep the order they were added in.
-void InsertElement(std::vector<TweenSlot::Element>& elements, TweenSlot::Element element) {
-    const auto at = std::upper_bound(elements.begin(), elements.end(), element.start,
-                                     [](double t, const TweenSlot::Element& e) { return t < e.start; });
-    elements.insert(at, element);
-}
-
-}  // namespace
-
-Sequence& Sequence::Insert(float atSeconds, const Tween& tween) {
-    return InsertTween(std::max(0.0, static_cast<double>(atSeconds)), tween);
-}
-
-Sequence& Sequence::InsertTween(double at, const Tween& tween) {
-    TweenManager* m = Live();
-    if (!m || tween.manager_ != manager_ || tween.index_ == index_) return *this;
-    TweenSlot& s = *m->slots_[index_];
-    TweenSlot* n = m->Resolve(tween.index_, tween.generation_);
-    if (s.started || !n || n->nested || n->started || n->isSequence) return *this;
-    n->nested = true;
-    n->parent = index_;
-    InsertElement(s.elements, {at, tween.index_, false, false});
-    s.duration = std::max(s.duration, at + n->NestedLength());
-    return *this;
-}
-
-Sequence& Sequence::Append(const Tween& tween) {
-    TweenManager* m = Live();
-    if (!m) return *this;
-    return InsertTween(m->slots_[index_]->duration, tween);
-}
-
-Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
-    return InsertCallbackAt(std::max(0.0, static_cast<double>(atSeconds)), std::move(callback));
-}
-
-Sequence& Sequence::InsertCallbackAt(double at, TweenCallback callback) {
-    TweenManager* m = Live();
-    if (!m) return *this;
-    TweenSlot& s = *m->slots_[index_];
-    if (s.started) return *this;
-    s.callbacks.push_back(std::move(callback));
-    InsertElement(s.elements, {at, static_cast<uint32_t>(s.callbacks.size() - 1), true, false});
-    s.duration = std::max(s.duration, at);
-    return *this;
-}
-
-Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    TweenManager* m = Live();
-    if (!m) return *this;
-    return InsertCallbackAt(m->slots_[index_]->duration, std::move(callback));
-}
-
-Sequence& Sequence::AppendInterval(float seconds) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (!s.started) s.duration += std::max(0.0f, seconds);
-    }
-    return *this;
-}
-
-Sequence& Sequence::PrependInterval(float seconds) {
-    if (TweenManager* m = Live()) {
-        TweenSlot& s = *m->slots_[index_];
-        if (s.started) return *this;
-        const double d = std::max(0.0f, seconds);
-        for (TweenSlot::Element& e : s.elements) e.start += d;
-        s.duration += d;
-    }
-    return *this;
 }
 
 }  // namespace engine
