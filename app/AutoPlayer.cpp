@@ -167,12 +167,10 @@ bool AutoPlayer::SolvePull(const glm::vec3& target, float& dx, float& dy) {
             if (speedAt(angle) < bestSpeed) bestSpeed = speedAt(angle), bestAngle = angle;
     }
     const float amount = std::clamp(bestSpeed / power, 0.05f, 1.0f);
-    // A drag of (DX, DY) pixels gives strength |(DX / (f W), DY / (f H))| along (DX, DY), f the full-swipe fraction.
+    // The strength grows with the pull's length, the same in every direction, up to a full pull.
     const float rad = glm::radians(bestAngle);
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float f = PlayersTrajectoryManager::FULL_SWIPE_SCREEN_FRACTION;
-    const float perPixel = std::sqrt(std::pow(std::cos(rad) / (f * w), 2.0f) + std::pow(std::sin(rad) / (f * h), 2.0f));
-    const float length = amount / perPixel;
+    const float length = amount * PlayersTrajectoryManager::FullPullPixels({w, h});
     dx = length * std::cos(rad);
     dy = length * std::sin(rad);
     return true;

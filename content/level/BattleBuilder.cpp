@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/EnemyShootManager.h"
+#include "game/combat/FollowedBowOrder.h"
 #include "game/combat/PlayersTrajectoryManager.h"
 #include "game/flow/TurnManager.h"
 #include "game/presentation/CameraShake.h"
@@ -90,6 +91,11 @@ void AddBattle(engine::Scene& scene, const LevelRefs& refs) {
     scene.CreateGameObject("TurnManager", &battle.transform()).AddComponent<TurnManager>().cameraChangeWaitDuration =
         tuning.turns.cameraChangeWaitDuration;
     AddAiming(scene, battle.transform(), tuning.aim);
+    // The dotted arc is drawn in the lane at z = 0, where the aim point stands.
+    auto& order = scene.CreateGameObject("FollowedBowOrder", &battle.transform()).AddComponent<FollowedBowOrder>();
+    order.playersParent = refs.playersParent;
+    order.enemysParent = refs.enemysParent;
+    order.aimLaneZ = 0.0f;
     AddEnemyFire(scene, battle.transform(), tuning.enemyFire, refs.shared ? refs.shared->LossesInARow.Value : 0);
 
     AddShake(refs.playerCamera);

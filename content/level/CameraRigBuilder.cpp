@@ -7,10 +7,10 @@
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/presentation/ArrowCameraFraming.h"
 #include "game/presentation/SetupCameraFraming.h"
 #include "game/presentation/VirtualCameraManager.h"
 #include "game/setup/PlacementManager.h"
@@ -25,25 +25,8 @@ constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kEnemyOffset{26.0f, 11.0f, 0.0f};
 constexpr glm::vec3 kEnemyLookAhead{-16.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kArrowCameraRest{-20.0f, 8.0f, 0.0f};
-constexpr float kArrowChaseDistance = 6.0f;
-constexpr float kArrowChaseHeight = 1.5f;
 // A touch wider than usual: a portrait screen is narrow, and three columns of archers must fit across it.
 constexpr float kFieldOfView = 62.0f;
-
-/// Keeps the arrow camera behind whatever it follows, looking at it. The bows and the arrows only change the
-/// follow target; the camera has to turn with each new arrow, whichever way it flies.
-class ArrowCameraChase : public engine::Component {
-public:
-    engine::VirtualCamera* camera = nullptr;
-
-    /// After the frame's updates, before the camera brain places the engine camera.
-    void LateUpdate() override {
-        engine::Transform* arrow = camera ? camera->Follow() : nullptr;
-        if (!arrow) return;
-        camera->SetFollowOffset(-arrow->forward() * kArrowChaseDistance + glm::vec3(0.0f, kArrowChaseHeight, 0.0f));
-        camera->SetLookAt(arrow);
-    }
-};
 
 const PlacementTuning& PlacementOf(const LevelRefs& refs) {
     static const PlacementTuning none;
@@ -101,7 +84,10 @@ void AddCameraRigs(engine::Scene& scene, LevelRefs& refs) {
     refs.arrowCamera = &AddCamera(scene, r, "ArrowCamera", 0, nullptr, {}, {});
     refs.arrowCamera->transform().SetPosition(kArrowCameraRest);
     refs.arrowCamera->transform().LookAt(kArrowCameraRest + glm::vec3(1.0f, 0.0f, 0.0f));
-    refs.arrowCamera->gameObject().AddComponent<ArrowCameraChase>().camera = refs.arrowCamera;
+    auto& framing = refs.arrowCamera->gameObject().AddComponent<ArrowCameraFraming>();
+    framing.camera = refs.arrowCamera;
+    framing.playerCamera = refs.playerCamera;
+    framing.enemyCamera = refs.enemyCamera;
 
     auto& manager = rigs.AddComponent<VirtualCameraManager>();
     manager.playerCamera = refs.playerCamera;

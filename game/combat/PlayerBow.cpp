@@ -84,3 +84,10 @@ void PlayerBow::TurnTypeChange(TurnType type) {
 void PlayerBow::PlayerAmountChange() { BusSystem::CallPlayerBowReference(bowTransform); }
 
 void PlayerBow::AimBowReference(engine::Transform* aimBow) { aimBowTransform = aimBow; }
+
+void PlayerBow::HearShotLast() {
+    if (!isLive()) return;
+    // The subscription set still releases this pair: Remove takes the last equal one, which is this one.
+    BusSystem::OnPlayersTakeShoot.Remove(this, &PlayerBow::ShootArrow);
+    BusSystem::OnPlayersTakeShoot.Add(this, &PlayerBow::ShootArrow);
+}

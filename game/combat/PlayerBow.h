@@ -45,6 +45,9 @@ public:
     void PlayerAmountChange();
     /// Handler of OnPlayerBowReference: keeps the aim bow (the last announcement wins).
     void AimBowReference(engine::Transform* aimBow);
+    /// Moves this bow's shot handler to the back of OnPlayersTakeShoot's listeners, so that at the next shot its
+    /// arrow is the one the arrow camera follows; nothing while the bow is off the bus.
+    void HearShotLast();
 
     /// The aim bow this bow heard last, or nullptr.
     engine::Transform* AimBowTransform() const { return aimBowTransform; }

@@ -29,6 +29,13 @@ glm::vec3 Normalized(glm::vec3 v) {
 
 }  // namespace
 
+float PlayersTrajectoryManager::SwipeAmountOf(glm::vec2 pull, glm::vec2 screenSize) {
+    // The same length counts the same whichever way the thumb pulls: a round reach, not one squeezed by the
+    // screen's narrow width.
+    const float full = FullPullPixels(screenSize);
+    return full > 0.0f ? std::min(glm::length(pull) / full, 1.0f) : 1.0f;
+}
+
 void PlayersTrajectoryManager::Awake() {
     gravity = engine::Physics::gravity().y;
     screenSize = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
@@ -86,9 +93,7 @@ void PlayersTrajectoryManager::FollowPointer(int dotCount) {
 
     // A pull-back: never backwards toward the player's own side, and never steeply into the ground.
     aimDirection = {std::clamp(n.x, 0.25f, 1.0f), std::clamp(n.y, -0.45f, 1.0f), 0.0f};
-    const glm::vec2 s(deltaPos.x / (screenSize.x * FULL_SWIPE_SCREEN_FRACTION),
-                      deltaPos.y / (screenSize.y * FULL_SWIPE_SCREEN_FRACTION));
-    swipeAmount = std::min(glm::length(s), 1.0f);
+    swipeAmount = SwipeAmountOf(glm::vec2(deltaPos), screenSize);
     velocityPower = swipeAmount * shootPower;
 
     if (!playerBowTransform) return;

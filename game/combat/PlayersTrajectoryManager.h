@@ -33,10 +33,16 @@ public:
     /// Launch speed at a full swipe, m/s; also the distance to the point the aim bow looks at.
     float shootPower = 0.0f;
 
-    /// A drag of this fraction of the screen's width (or height) is a full-strength swipe.
-    static constexpr float FULL_SWIPE_SCREEN_FRACTION = 1.0f / 6.0f;
+    /// A pull this long, as a fraction of the screen's height and in any direction, is a full-strength swipe: a
+    /// thumb's comfortable travel, so that the whole power range is spread over it.
+    static constexpr float FULL_PULL_SCREEN_HEIGHT_FRACTION = 0.4f;
     /// Where the live dots are put away after a shot: below the ground, out of sight.
     static constexpr glm::vec3 HIDDEN_DOT_POSITION{0.0f, -5.0f, 0.0f};
+
+    /// Length in pixels of a full-strength pull on a screen of `screenSize` pixels.
+    static float FullPullPixels(glm::vec2 screenSize) { return FULL_PULL_SCREEN_HEIGHT_FRACTION * screenSize.y; }
+    /// Drag strength, 0 … 1, of a pull of `pull` pixels on a screen of `screenSize` pixels.
+    static float SwipeAmountOf(glm::vec2 pull, glm::vec2 screenSize);
 
     /// Reads the gravity and the screen size once; the player's turn comes first, the bow waits in Standby.
     void Awake() override;

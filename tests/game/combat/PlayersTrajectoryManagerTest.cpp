@@ -133,20 +133,23 @@ TEST_P(DragTest, DragGivesClampedDirectionAndSwipeStrength) {
 INSTANTIATE_TEST_SUITE_P(
     Drags, DragTest,
     ::testing::Values(
-        // 180 px each way: a sixth of the width is already a full swipe.
-        DragCase{"PullBackDownLeft", {800, 600}, {620, 420}, {0.70711f, 0.70711f, 0.0f}, 1.0f},
+        // A full pull is 40 % of the 1920 px height, 768 px, whichever way it goes.
+        DragCase{"PullBackDownLeft", {800, 600}, {620, 420}, {0.70711f, 0.70711f, 0.0f}, 254.558f / 768.0f},
         // Toward the player's own side: the direction is held at a quarter forward.
-        DragCase{"Right", {500, 600}, {600, 600}, {0.25f, 0.0f, 0.0f}, 100.0f / 180.0f},
+        DragCase{"Right", {500, 600}, {600, 600}, {0.25f, 0.0f, 0.0f}, 100.0f / 768.0f},
         // Straight up would aim into the ground: held at 0.45 down.
-        DragCase{"StraightUp", {500, 600}, {500, 700}, {0.25f, -0.45f, 0.0f}, 100.0f / 320.0f},
-        DragCase{"NinetyPixelsLeft", {500, 600}, {410, 600}, {1.0f, 0.0f, 0.0f}, 0.5f},
+        DragCase{"StraightUp", {500, 600}, {500, 700}, {0.25f, -0.45f, 0.0f}, 100.0f / 768.0f},
+        DragCase{"HalfAFullPullLeft", {500, 600}, {116, 600}, {1.0f, 0.0f, 0.0f}, 0.5f},
+        // The narrow width does not shorten a sideways pull: 400 px left and 400 px down are equally strong.
+        DragCase{"FourHundredPixelsLeft", {900, 600}, {500, 600}, {1.0f, 0.0f, 0.0f}, 400.0f / 768.0f},
+        DragCase{"FourHundredPixelsDown", {500, 1000}, {500, 600}, {0.25f, 1.0f, 0.0f}, 400.0f / 768.0f},
         DragCase{"BeyondFullStrength", {900, 900}, {100, 100}, {0.70711f, 0.70711f, 0.0f}, 1.0f}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AimingTest, PreviewDotsFollowTheFlightPathOfTheAim) {
     Make(10);
-    Drag({800, 600}, {620, 420});
-    Hold(620, 420);  // the preview takes the pitch the previous frame's turn gave the bow
+    Drag({900, 900}, {100, 100});
+    Hold(100, 100);  // the preview takes the pitch the previous frame's turn gave the bow
 
     ExpectNear(bow->forward(), glm::normalize(glm::vec3(1, 1, 0)), 1e-4f, "the aim bow looks along the aim");
     for (int i = 0; i < 10; ++i)
@@ -231,7 +234,7 @@ TEST_F(AimingTest, FingerAlreadyDownAimsFromTheVirtualStartPoint) {
 
     Hold(300, 300);  // not moved, yet 510 px left and 180 px down of the virtual start
     ExpectNear(aiming->AimDirection(), glm::normalize(glm::vec3(510, 180, 0)), 1e-4f, "aimDirection");
-    EXPECT_FLOAT_EQ(aiming->SwipeAmount(), 1.0f);
+    EXPECT_NEAR(aiming->SwipeAmount(), glm::length(glm::vec2(510, 180)) / 768.0f, 1e-4f);
 }
 
 TEST_F(AimingTest, WithoutDotsTheShotAndPulseStillHappen) {
