@@ -44,7 +44,8 @@ glm::vec3 ArrowCameraFraming::PredictImpact(glm::vec3 position, glm::vec3 veloci
 void ArrowCameraFraming::Frame(glm::vec3 position, glm::vec3 velocity, glm::vec3& eye, glm::vec3& look,
                                bool& offField) const {
     const glm::vec3 impact = PredictImpact(position, velocity, engine::Physics::gravity().y);
-    look = 0.5f * (position + impact);
+    // A little below the arrow: it strikes an archer at chest or head height, and the whole archer should show.
+    look = 0.5f * (position + impact) - glm::vec3(0.0f, lookBelowArrow, 0.0f);
     look.x = std::clamp(look.x, fieldMinX, fieldMaxX);
     offField = position.x > fieldMaxX + kOffFieldMargin || position.x < fieldMinX - kOffFieldMargin;
 

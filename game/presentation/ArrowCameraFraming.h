@@ -28,6 +28,8 @@ public:
 
     /// Height above the world origin where an arrow counts as coming down on someone, metres (an archer's chest).
     float impactHeight = 1.2f;
+    /// How far below the middle of the arrow and its impact the camera looks, metres.
+    float lookBelowArrow = 0.7f;
     /// Camera distance at the strike and with the arrow far from its impact, metres.
     float nearDistance = 11.0f;
     float farDistance = 40.0f;
