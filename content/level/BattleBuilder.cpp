@@ -11,6 +11,7 @@
 #include "content/LevelRefs.h"
 #include "content/SharedData.h"
 #include "content/art/BattleMeshes.h"
+#include "content/level/ThemeBuilder.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,9 @@
 #include "game/presentation/CameraShake.h"
 
 namespace {
+
+/// The landing mark: a dot squashed into a disc about 1.7 m across and a few centimetres high.
+constexpr glm::vec3 kLandingMarkerScale{6.0f, 0.35f, 6.0f};
 
 const TuningValues& TuningOf(const LevelRefs& refs) {
     if (refs.level) return refs.level->tuning;
@@ -59,6 +63,17 @@ void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning&
     aiming.aimLenghtDecreaseAmount = aim.aimLenghtDecreaseAmount;
     aiming.aimPointOffsetY = aim.aimPointOffsetY;
     aiming.shootPower = aim.shootPower;
+
+    // Where the aimed arc comes down: a flat white disc on the enemy's grass, far easier to lay onto an enemy than
+    // the dots' direction alone. The dots' own mesh, squashed.
+    engine::GameObject& marker = scene.CreateGameObject("LandingMarker", &battle);
+    marker.transform().SetPosition(PlayersTrajectoryManager::HIDDEN_DOT_POSITION);
+    marker.transform().SetLocalScale(kLandingMarkerScale);
+    auto& renderer = marker.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = &BattleMeshes::AimDot();
+    renderer.SetSharedMaterial(&BattleMeshes::AimDotLive());
+    aiming.landingMarker = &marker.transform();
+    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP;
 }
 
 void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire, int lossesInARow) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/presentation/ArrowCameraFraming.h"
+#include "game/presentation/PortraitFieldOfView.h"
 #include "game/presentation/SetupCameraFraming.h"
 #include "game/presentation/VirtualCameraManager.h"
 #include "game/setup/PlacementManager.h"
@@ -20,8 +21,10 @@ namespace {
 // Offsets in world metres. The player's grid grows toward -x from its front row and the enemy's toward +x, so
 // the battle cameras stand far enough behind a full five-row army to keep all of it in a portrait frame.
 constexpr glm::vec3 kMergeOffset{-14.0f, 20.0f, 0.0f};
-constexpr glm::vec3 kPlayerOffset{-16.0f, 9.0f, 0.0f};
-constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 0.0f};
+// The player's camera stands a little to the −z side: the dotted arc, drawn in the middle lane, shows its curve.
+constexpr glm::vec3 kPlayerOffset{-16.0f, 9.0f, -5.0f};
+// Turned back toward +z so that the army, nearer than the enemy, stays centred across the narrow screen.
+constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 1.9f};
 constexpr glm::vec3 kEnemyOffset{26.0f, 11.0f, 0.0f};
 constexpr glm::vec3 kEnemyLookAhead{-16.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kArrowCameraRest{-20.0f, 8.0f, 0.0f};
@@ -62,6 +65,13 @@ engine::VirtualCamera& AddCamera(engine::Scene& scene, engine::Transform& parent
     return camera;
 }
 
+/// Phones taller than 9 : 16 see as wide as one of those does (the merge camera frames the field by itself).
+void KeepDesignWidth(engine::VirtualCamera& camera) {
+    auto& fit = camera.gameObject().AddComponent<PortraitFieldOfView>();
+    fit.camera = &camera;
+    fit.designFieldOfView = kFieldOfView;
+}
+
 }  // namespace
 
 void AddCameraRigs(engine::Scene& scene, LevelRefs& refs) {
@@ -84,6 +94,8 @@ void AddCameraRigs(engine::Scene& scene, LevelRefs& refs) {
     refs.arrowCamera = &AddCamera(scene, r, "ArrowCamera", 0, nullptr, {}, {});
     refs.arrowCamera->transform().SetPosition(kArrowCameraRest);
     refs.arrowCamera->transform().LookAt(kArrowCameraRest + glm::vec3(1.0f, 0.0f, 0.0f));
+    for (engine::VirtualCamera* camera : {refs.playerCamera, refs.enemyCamera, refs.arrowCamera}) KeepDesignWidth(*camera);
+
     auto& framing = refs.arrowCamera->gameObject().AddComponent<ArrowCameraFraming>();
     framing.camera = refs.arrowCamera;
     framing.playerCamera = refs.playerCamera;

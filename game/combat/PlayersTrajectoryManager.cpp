@@ -1,6 +1,7 @@
 #include "game/combat/PlayersTrajectoryManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -57,7 +58,13 @@ void PlayersTrajectoryManager::CameraReady() {
 
 void PlayersTrajectoryManager::TurnTypeChange(TurnType type) {
     // The level is over; the next level brings its own aiming.
-    if (type == TurnType::None) SetEnabled(false);
+    if (type == TurnType::None) {
+        // The end panel is about to cover the field: no aim aid may stand in front of it.
+        PutAway(aimLineParent);
+        PutAway(aimLineLastShootParent);
+        if (landingMarker) landingMarker->SetPosition(HIDDEN_DOT_POSITION);
+        SetEnabled(false);
+    }
     turnType = type;
 }
 
@@ -100,6 +107,7 @@ void PlayersTrajectoryManager::FollowPointer(int dotCount) {
     // The pitch is the one last frame's look-at gave the bow: the preview trails the finger by one frame.
     SampleArc(dotCount);
     if (aimLineParent) PlaceDots(*aimLineParent, dotCount);
+    PlaceLandingMarker();
     playerBowTransform->LookAt(playerBowTransform->position() + shootPower * aimDirection);
 }
 
@@ -115,6 +123,7 @@ void PlayersTrajectoryManager::Shoot(int dotCount) {
         for (int i = 0; i < dotCount; ++i)
             if (engine::Transform* dot = aimLineParent->GetChild(i)) dot->SetPosition(HIDDEN_DOT_POSITION);
     }
+    if (landingMarker) landingMarker->SetPosition(HIDDEN_DOT_POSITION);
     engine::Haptics::Pulse();
     isArrowReady = false;
     playerBowState = BowState::Standby;
@@ -138,4 +147,26 @@ void PlayersTrajectoryManager::PlaceDots(engine::Transform& parent, int dotCount
     for (int i = 0; i < count; ++i)
         parent.GetChild(i)->SetPosition({startX + points[static_cast<std::size_t>(i)].x,
                                          startY - points[static_cast<std::size_t>(i)].y, 0.0f});
+}
+
+void PlayersTrajectoryManager::PlaceLandingMarker() {
+    if (!landingMarker) return;
+    // The flight of the launch itself, from where the dotted arc starts: the dots show only its first metres, the
+    // mark shows where it ends.
+    const glm::vec3 velocity = velocityPower * aimDirection;
+    const float fall = -gravity;
+    const float startX = aimPoint ? aimPoint->position().x : playerBowTransform->position().x;
+    const float above = playerBowTransform->position().y + aimPointOffsetY - landingHeight;
+    const float discriminant = velocity.y * velocity.y + 2.0f * fall * above;
+    if (fall <= 0.0f || velocity.x <= 0.0f || discriminant < 0.0f) {
+        landingMarker->SetPosition(HIDDEN_DOT_POSITION);
+        return;
+    }
+    const float t = (velocity.y + std::sqrt(discriminant)) / fall;
+    landingMarker->SetPosition({startX + velocity.x * t, landingHeight, 0.0f});
+}
+
+void PlayersTrajectoryManager::PutAway(engine::Transform* parent) {
+    if (!parent) return;
+    for (engine::Transform* dot : parent->children()) dot->SetPosition(HIDDEN_DOT_POSITION);
 }

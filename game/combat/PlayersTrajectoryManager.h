@@ -32,6 +32,11 @@ public:
     float aimPointOffsetY = 0.0f;
     /// Launch speed at a full swipe, m/s; also the distance to the point the aim bow looks at.
     float shootPower = 0.0f;
+    /// Optional: the mark put on the ground where the aimed arc comes down while the finger is held; put away
+    /// with the live dots.
+    engine::Transform* landingMarker = nullptr;
+    /// Height of the ground the landing mark lies on, metres.
+    float landingHeight = 0.0f;
 
     /// A pull this long, as a fraction of the screen's height and in any direction, is a full-strength swipe: a
     /// thumb's comfortable travel, so that the whole power range is spread over it.
@@ -55,7 +60,8 @@ public:
 
     /// Ready in the player's turn, Standby otherwise.
     void CameraReady();
-    /// Switches the component off for good on None, then remembers the turn.
+    /// Switches the component off for good on None, putting every dot and the landing mark away (the level is over
+    /// and its panel shows), then remembers the turn.
     void TurnTypeChange(TurnType type);
     /// Takes the announced aim bow; the last announcement wins.
     void PlayerBowTransform(engine::Transform* bow);
@@ -83,6 +89,10 @@ private:
     void SampleArc(int dotCount);
     /// Puts child i of `parent` on arc point i, for i below dotCount.
     void PlaceDots(engine::Transform& parent, int dotCount);
+    /// Puts the landing mark where the launch of the current aim comes down to landingHeight.
+    void PlaceLandingMarker();
+    /// Puts every child of `parent` away below the ground.
+    static void PutAway(engine::Transform* parent);
 
     engine::Transform* playerBowTransform = nullptr;
     TurnType turnType = TurnType::Player;

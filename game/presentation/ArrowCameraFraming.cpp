@@ -71,6 +71,11 @@ void ArrowCameraFraming::LateUpdate() {
     const float dt = engine::Time::deltaTime();
 
     if (arrow != followed) {
+        // Not flying (held, stuck or lying): it points the way it flew, or will fly. Read once, when it is new: a
+        // stuck arrow turns with the falling archer.
+        const glm::vec3 pointing = arrow->forward();
+        if (std::hypot(velocity.x, velocity.z) <= kMovingSpeed && std::hypot(pointing.x, pointing.z) > 0.1f)
+            flightDirection = glm::normalize(glm::vec3(pointing.x, 0.0f, pointing.z));
         // A new arrow: from wherever the camera looked, not with a jump.
         if (framed) {
             fromEye = lastEye;
@@ -80,7 +85,8 @@ void ArrowCameraFraming::LateUpdate() {
         followed = arrow;
         offFieldFor = 0.0f;
     }
-    if (std::hypot(velocity.x, velocity.z) > kMovingSpeed) flightDirection = glm::normalize(glm::vec3(velocity.x, 0, velocity.z));
+    if (std::hypot(velocity.x, velocity.z) > kMovingSpeed)
+        flightDirection = glm::normalize(glm::vec3(velocity.x, 0.0f, velocity.z));
 
     glm::vec3 eye, look;
     bool offField = false;

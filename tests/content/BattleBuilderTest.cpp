@@ -123,9 +123,9 @@ TEST_F(BattleBuilderTest, OneTurnCyclePlaysThroughTheBuiltLevel) {
     Frames(435);  // the introduction
     EXPECT_EQ(refs.playerCamera->Priority(), 1);
 
-    Hold(800, 600);
-    Hold(620, 420);
-    engine::Pointer::Feed(false, {620, 420});
+    Hold(900, 900);
+    Hold(100, 100);  // beyond a full pull
+    engine::Pointer::Feed(false, {100, 100});
     Frames(1);
     const std::vector<std::string> playerShot{"436 PlayersTakeAim", "438 PlayersTakeShoot"};
     ASSERT_EQ(battletest::Timeline(log, "Players"), playerShot);

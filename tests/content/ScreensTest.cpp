@@ -13,6 +13,7 @@
 #include "content/SharedData.h"
 #include "content/art/GameIcons.h"
 #include "content/level/CameraRigBuilder.h"
+#include "content/level/ThemeBuilder.h"
 #include "content/screens/ScreenBuilder.h"
 #include "content/screens/ScreenStyle.h"
 #include "engine/audio/Audio.h"
@@ -417,7 +418,8 @@ protected:
         probe->transform().SetPositionAndRotation(state.position, state.rotation);
         probe->SetFieldOfView(state.lens.fieldOfView);
         const glm::vec3 p = probe->WorldToScreenPoint(point);
-        return p.z > 0.0f && p.x >= 0.0f && p.x <= 1080.0f && p.y >= 0.0f && p.y <= 1920.0f;
+        const auto w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        return p.z > 0.0f && p.x >= 0.0f && p.x <= w && p.y >= 0.0f && p.y <= h;
     }
 
     /// The grid slots (trampoline centres, then 2 m up where the archers' heads are) of the first `count` slots.
@@ -501,18 +503,61 @@ TEST_F(CameraRigTest, BattleCamerasFaceEachOtherAndFrameBothArmies) {
     }
 }
 
-TEST_F(CameraRigTest, ArrowCameraChasesEachArrowFromBehindWhicheverWayItFlies) {
-    engine::Transform& arrow = scene->CreateGameObject("Arrow").transform();
+TEST_F(CameraRigTest, ArrowCameraFilmsEachArrowFromTheSideWhicheverWayItFlies) {
     for (const glm::vec3 flight : {glm::vec3(1.0f, 0.5f, 0.0f), glm::vec3(-1.0f, 0.3f, 0.0f)}) {
-        arrow.SetPosition({0.0f, 6.0f, 0.0f});
+        engine::Transform& arrow = scene->CreateGameObject("Arrow").transform();
+        arrow.SetPosition({0.0f, 1.5f, 0.0f});
         arrow.LookAt(arrow.position() + flight);
         BusSystem::CallArrowFollowChange(&arrow);
-        Frames(1);
+        Frames(40);  // past the ease from the previous arrow
         const engine::CameraState state = refs.arrowCamera->State();
-        EXPECT_LT(glm::dot(state.position - arrow.position(), flight), 0.0f) << "the camera is not behind the arrow";
+        const glm::vec3 toCamera = state.position - arrow.position();
+        EXPECT_LT(glm::dot(toCamera, flight), 0.0f) << "the camera is not behind the arrow";
+        EXPECT_LT(toCamera.z, -0.5f * glm::length(toCamera)) << "the camera does not see the flight from the side";
         EXPECT_GT(glm::dot(glm::normalize(arrow.position() - state.position), state.rotation * glm::vec3(0, 0, 1)),
                   0.99f)
-            << "the camera does not look at the arrow";
+            << "the camera does not look at the arrow, and a hit would not show in the middle of the screen";
+    }
+}
+
+TEST_F(CameraRigTest, ArrowCameraHandsBackSoonAfterTheArrowLeavesTheField) {
+    engine::Transform& arrow = scene->CreateGameObject("Arrow").transform();
+    arrow.SetPosition({20.0f, 8.0f, 0.0f});
+    arrow.LookAt(arrow.position() + glm::vec3(1.0f, -0.2f, 0.0f));
+    BusSystem::CallArrowFollowChange(&arrow);
+    Frames(2);
+    EXPECT_GT(glm::distance(refs.arrowCamera->State().position, refs.enemyCamera->State().position), 5.0f);
+
+    // Past the enemy's back rows and out over the sea: within a second the view is the enemy camera's, whose
+    // side answers next.
+    arrow.SetPosition({60.0f, 4.0f, 0.0f});
+    Frames(60);
+    const engine::CameraState handedBack = refs.arrowCamera->State();
+    const engine::CameraState enemy = refs.enemyCamera->State();
+    EXPECT_LT(glm::distance(handedBack.position, enemy.position), 0.01f);
+    EXPECT_GT(glm::dot(handedBack.rotation * glm::vec3(0, 0, 1), enemy.rotation * glm::vec3(0, 0, 1)), 0.999f);
+}
+
+TEST_F(CameraRigTest, BattleCamerasKeepTheirWidthOnATallerPhone) {
+    engine::Screen::SetSize(1080, 2400);
+    Frames(1);
+    // The front row's outer trampolines to their far edges, 1.4 m beyond their centres.
+    std::vector<glm::vec3> front = Slots(3);
+    for (float side : {-1.0f, 1.0f})
+        for (float y : {0.0f, 2.0f}) front.push_back(data.tuning.placement.playersParent + glm::vec3(0.0f, y, 4.9f * side));
+    for (const engine::VirtualCamera* camera : {refs.playerCamera, refs.enemyCamera}) {
+        for (const glm::vec3& p : front)
+            EXPECT_TRUE(Sees(*camera, p)) << camera->gameObject().name() << " misses " << p.x << " " << p.y << " " << p.z;
+    }
+    // The player's camera also shows both of the player's banners by the river, poles and cloth.
+    for (float z : {-6.8f, 6.8f})
+        for (float y : {0.0f, 2.5f}) {
+            const glm::vec3 banner{ThemeLayout::RIVER_FROM - 2.2f, ThemeLayout::PLAYER_FIELD_TOP + y, z};
+            EXPECT_TRUE(Sees(*refs.playerCamera, banner)) << "the banner at z " << z << " is cut off";
+        }
+    for (const engine::VirtualCamera* camera : {refs.playerCamera, refs.enemyCamera}) {
+        for (const glm::vec3& p : EnemyPlaces())
+            EXPECT_TRUE(Sees(*camera, p)) << camera->gameObject().name() << " misses " << p.x << " " << p.y << " " << p.z;
     }
 }
 

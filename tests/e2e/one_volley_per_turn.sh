@@ -7,19 +7,19 @@ source "$(dirname "$0")/lib.bash"
 run_script volleys --store Tutorial=1 --store CurrentLevel=3 --trace "$WORK/trace.jsonl" <<'SCRIPT'
 tap StartButton
 wait 8.5
-swipe 60 60
+swipe 207 207
 frames 515
-swipe 60 60
+swipe 207 207
 frames 5
 dump
-swipe 60 60
+swipe 207 207
 frames 5
 dump
-swipe 60 60
+swipe 207 207
 frames 5
 dump
 wait 12
-swipe 60 60
+swipe 207 207
 frames 2
 SCRIPT
 expect_status 0 "a battle with quick pull-backs" volleys
