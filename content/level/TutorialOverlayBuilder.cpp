@@ -20,12 +20,14 @@ namespace {
 constexpr int kOverlaySortOrder = 10;
 
 // Layout in reference canvas units (1080 × 1920). The merge camera frames the trampolines in the lower half of the
-// screen; the hand starts over one and slides up to the next.
+// screen; the tutorial moves the hand onto the archers wherever the camera shows them.
 const glm::vec2 kMergeHintAnchor{0.5f, 0.3f};
 const glm::vec2 kHandSize{180.0f, 180.0f};
 const glm::vec2 kMergeTextAnchor{0.5f, 0.62f};
 const glm::vec2 kMergeTextSize{620.0f, 130.0f};
-const glm::vec2 kShootHintAnchor{0.5f, 0.35f};
+// The shoot hint's hand starts about where a thumb lands to pull (a little right of the middle, below the army's
+// counters) and pulls down to the left.
+const glm::vec2 kShootHintAnchor{0.62f, 0.45f};
 const glm::vec2 kShootHintSize{220.0f, 220.0f};
 const glm::vec4 kTextBackgroundColor{0.0f, 0.0f, 0.0f, 0.55f};
 
@@ -54,9 +56,11 @@ engine::Image& AddIcon(engine::GameObject& object, const char* icon) {
     return image;
 }
 
-engine::GameObject& AddShootHint(engine::Scene& scene, engine::Transform& canvas) {
+/// The shoot hint: a hand whose pull the tutorial animates.
+engine::GameObject& AddShootHint(engine::Scene& scene, engine::Transform& canvas, engine::RectTransform*& hand) {
     engine::RectTransform& rect = AddPinned(scene, "shootImage", canvas, kShootHintAnchor, kShootHintSize);
-    AddIcon(rect.gameObject(), "swipe");
+    hand = &AddPinned(scene, "ShootHand", rect.transform(), {0.5f, 0.5f}, kHandSize);
+    AddIcon(hand->gameObject(), "hand");
     return rect.gameObject();
 }
 
@@ -93,13 +97,15 @@ void AddTutorialOverlay(engine::Scene& scene, const LevelRefs& refs) {
     canvas.SetRenderMode(engine::CanvasRenderMode::ScreenSpace);
     canvas.SetSortOrder(kOverlaySortOrder);
 
-    engine::GameObject& shootImage = AddShootHint(scene, overlay.transform());
+    engine::RectTransform* shootHand = nullptr;
+    engine::GameObject& shootImage = AddShootHint(scene, overlay.transform(), shootHand);
     engine::RectTransform& mergeImage = AddMergeHand(scene, overlay.transform());
     engine::GameObject& mergeTextBackground = AddMergeText(scene, overlay.transform());
 
     // On the overlay itself: it is created and enabled with the level, and reads the stored flag each time.
     auto& tutorial = overlay.AddComponent<TutorialManager>();
     tutorial.shootImage = &shootImage;
+    tutorial.shootHand = shootHand;
     tutorial.mergeImage = &mergeImage;
     tutorial.mergeTextBackground = &mergeTextBackground;
     if (refs.level) tutorial.yoyoCurve = ToAnimationCurve(refs.level->tuning.tutorial.yoyoCurve);

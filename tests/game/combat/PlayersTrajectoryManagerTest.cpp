@@ -24,6 +24,7 @@ constexpr float kAimPointX = -9.0f;
 constexpr float kOffsetY = 0.5f;
 constexpr float kShootPower = 18.0f;
 constexpr float kDecrease = 2.0f;
+constexpr float kLandingHeight = -0.5f;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -66,6 +67,9 @@ protected:
             aiming->aimLenghtDecreaseAmount = kDecrease;
             aiming->aimPointOffsetY = kOffsetY;
             aiming->shootPower = kShootPower;
+            marker = &s.CreateGameObject("LandingMarker", &root).transform();
+            aiming->landingMarker = marker;
+            aiming->landingHeight = kLandingHeight;
             s.CreateGameObject("Recorder", &root).AddComponent<battletest::BattleRecorder>(&log);
         });
         BusSystem::CallPlayerBowReference(bow);
@@ -101,6 +105,7 @@ protected:
     engine::Transform* bow = nullptr;
     engine::Transform* liveLine = nullptr;
     engine::Transform* lastLine = nullptr;
+    engine::Transform* marker = nullptr;
     PlayersTrajectoryManager* aiming = nullptr;
     std::vector<battletest::Raised> log;
 };
@@ -155,6 +160,36 @@ TEST_F(AimingTest, PreviewDotsFollowTheFlightPathOfTheAim) {
     for (int i = 0; i < 10; ++i)
         ExpectNear(liveLine->GetChild(i)->position(), DotOnArc(i, 1.0f, kShootPower, {1, 1, 0}), 1e-3f,
                    "live dot " + std::to_string(i));
+}
+
+TEST_F(AimingTest, LandingMarkLiesWhereTheAimedLaunchComesDown) {
+    Make(10);
+    constexpr glm::vec3 hidden{0.0f, -5.0f, 0.0f};
+    Drag({900, 900}, {100, 100});  // a full pull at 45 degrees
+    Hold(100, 100);
+    // From the start of the dotted arc, 2 m above the ground at 0.5 m below the world origin.
+    const float v = kShootPower * 0.70711f, g = 9.81f, above = kBowPosition.y + kOffsetY - kLandingHeight;
+    const float t = (v + std::sqrt(v * v + 2.0f * g * above)) / g;
+    ExpectNear(marker->position(), {kAimPointX + v * t, kLandingHeight, 0.0f}, 0.01f, "landing mark");
+
+    Release();
+    ExpectNear(marker->position(), hidden, 1e-6f, "the mark after the release");
+}
+
+TEST_F(AimingTest, LevelEndPutsEveryAimAidAwayBeforeItsPanelShows) {
+    Make(10);
+    Drag({900, 900}, {100, 100});
+    Hold(100, 100);
+    Release();
+    BusSystem::CallTurnTypeChange(TurnType::Player);
+    BusSystem::CallCameraReady();
+    Drag({900, 900}, {300, 300});  // the next aim is held when the last archer falls
+    BusSystem::CallTurnTypeChange(TurnType::None);
+    for (int i = 0; i < 10; ++i) {
+        ExpectNear(liveLine->GetChild(i)->position(), {0.0f, -5.0f, 0.0f}, 1e-6f, "live dot " + std::to_string(i));
+        ExpectNear(lastLine->GetChild(i)->position(), {0.0f, -5.0f, 0.0f}, 1e-6f, "last-shot dot " + std::to_string(i));
+    }
+    ExpectNear(marker->position(), {0.0f, -5.0f, 0.0f}, 1e-6f, "landing mark");
 }
 
 TEST_F(AimingTest, ReleaseHidesThePreviewAndKeepsTheShotLineUntilTheNextRelease) {

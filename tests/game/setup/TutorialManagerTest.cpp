@@ -1,7 +1,9 @@
 // The merge and shoot hints of the tutorial overlay, built as a level builds it: what a first run and a later run
 // show, how the hand moves, when the shoot hint comes and goes, and when the "Tutorial" flag reaches disk.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,14 +15,19 @@
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
 #include "content/level/TutorialOverlayBuilder.h"
+#include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BusSystem.h"
 #include "game/core/BusTestSupport.h"
+#include "game/core/Pooling.h"
+#include "game/setup/PlayerRank.h"
+#include "game/setup/TutorialManager.h"
 
 namespace {
 
@@ -61,6 +68,7 @@ protected:
     void LoadLevel() {
         scene.reset();
         scene = std::make_unique<engine::Scene>();
+        if (beforeOverlay) beforeOverlay(*scene);
         scene->CreateGameObject("Screens").AddComponent<StartButtonProbe>(&startButtonHidden);
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Level");
@@ -106,6 +114,8 @@ protected:
     std::unique_ptr<engine::KeyValueStore> store;
     LevelData level;
     int startButtonHidden = 0;
+    /// Builds what the level finds already on the field (archers, a camera) before the overlay.
+    std::function<void(engine::Scene&)> beforeOverlay;
     std::unique_ptr<engine::Scene> scene;
 };
 
@@ -141,23 +151,67 @@ INSTANTIATE_TEST_SUITE_P(Flags, StoredFlagTest,
                                            StoredFlag{"StoredOtherNonZero", 7, false}),
                          [](const ::testing::TestParamInfo<StoredFlag>& row) { return row.param.name; });
 
-TEST_F(TutorialManagerTest, HandPulsesThenSlidesUpAndRestartsFromItsStart) {
+TEST_F(TutorialManagerTest, HandDragsFromTheFirstArcherToTheSecondAtFullSizeAndLoops) {
+    // Two rank-1 archers on the field and the camera that films them.
+    std::vector<engine::Transform*> archers;
+    beforeOverlay = [&](engine::Scene& s) {
+        engine::GameObject& camera = s.CreateGameObject("MainCamera");
+        camera.SetTag("MainCamera");
+        camera.transform().SetPosition({-24.0f, 14.0f, 0.0f});
+        camera.transform().LookAt({-10.0f, 0.0f, 0.0f});
+        camera.AddComponent<engine::Camera>();
+        s.Instantiate([&](engine::Scene& sc) -> engine::GameObject& {
+            engine::GameObject& root = sc.CreateGameObject("Pooling");
+            auto& pools = root.AddComponent<Pooling>();
+            pools.Player.Prefab = [](engine::Scene& p) -> engine::GameObject& {
+                engine::GameObject& archer = p.CreateGameObject("Archer");
+                archer.AddComponent<PlayerRank>();
+                return archer;
+            };
+            pools.Player.PreloadAmount = 2;
+            for (Pool* other : {&pools.Trampoline, &pools.Arrow, &pools.Enemy}) {
+                other->Prefab = [](engine::Scene& p) -> engine::GameObject& { return p.CreateGameObject("Unused"); };
+                other->PreloadAmount = 0;
+            }
+            return root;
+        });
+        for (float z : {0.0f, -3.5f}) {
+            engine::GameObject& archer = Pooling::Instance()->Player.GetItem();
+            archer.transform().SetPosition({-10.0f, 0.0f, z});
+            archer.SetActive(true);
+            archers.push_back(&archer.transform());
+        }
+    };
     LoadLevel();
-    const glm::vec3 start = Hand().localPosition();
-    const glm::vec3 startScale = Hand().localScale();
+    const engine::Camera& camera = *engine::Camera::main();
+    const auto onScreen = [&](const engine::Transform* archer) {
+        return glm::vec2(camera.WorldToScreenPoint(archer->position() + glm::vec3(0.0f, 1.0f, 0.0f)));
+    };
+    const auto fingertip = [&] {
+        const engine::Rect r = Object("mergeImage").GetComponent<engine::RectTransform>()->ScreenRect();
+        return glm::vec2(r.x, r.y) + (glm::vec2(0.5f) + TutorialManager::FINGERTIP) * glm::vec2(r.width, r.height);
+    };
+    const auto expectAt = [&](glm::vec2 point, const char* when) {
+        EXPECT_NEAR(fingertip().x, point.x, 2.0f) << when;
+        EXPECT_NEAR(fingertip().y, point.y, 2.0f) << when;
+    };
+    ASSERT_GT(glm::distance(onScreen(archers[0]), onScreen(archers[1])), 100.0f) << "the archers must stand apart";
 
-    Frames(20);  // 0.33 s: the yoyo curve's peak, half way through the 0.65 s pulse
-    EXPECT_NEAR(Hand().localScale().x, 0.3f, 0.02f);
-    EXPECT_EQ(Hand().localPosition(), start) << "the slide waits for the pulse";
-
-    Frames(76);  // 1.6 s: near the slide's end
-    EXPECT_NEAR(Hand().localPosition().y, 190.0f, 1.0f);
-    EXPECT_NEAR(Hand().localPosition().x, 0.0f, 1e-3f);
-    EXPECT_NEAR(Hand().localScale().x, startScale.x, 1e-3f) << "the pulse returns the hand to its size";
-
-    Frames(12);  // 1.8 s: into the second loop, back at the start and pulsing again
-    EXPECT_EQ(Hand().localPosition(), start);
-    EXPECT_LT(Hand().localScale().x, startScale.x);
+    float smallest = 1.0f;
+    for (int frame = 1; frame <= 115; ++frame) {
+        Frames(1);
+        smallest = std::min(smallest, Hand().localScale().x);
+        if (frame == 10) expectAt(onScreen(archers[0]), "pressing the first archer");
+        if (frame == 21 + 30) {
+            const glm::vec2 half = 0.5f * (onScreen(archers[0]) + onScreen(archers[1]));
+            EXPECT_LT(glm::distance(fingertip(), half), 0.2f * glm::distance(onScreen(archers[0]), onScreen(archers[1])))
+                << "half way through the drag";
+        }
+        if (frame == 21 + 60 + 5) expectAt(onScreen(archers[1]), "dropped on the second archer");
+        if (frame == 21 + 60 + 24 + 10) expectAt(onScreen(archers[0]), "the next loop, on the first archer again");
+    }
+    EXPECT_GE(smallest, TutorialManager::HAND_PRESS_SCALE - 1e-3f) << "the hand keeps its size: a press, not a shrink";
+    EXPECT_LT(smallest, 0.95f) << "the press shows";
 }
 
 TEST_F(TutorialManagerTest, FirstMergeStopsAndHidesTheHintAndLaterMergesChangeNothing) {
