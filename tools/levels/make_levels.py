@@ -4,8 +4,9 @@
 The enemy army of a level is sized to the army a casual player fields there. The player's army is the binary
 form of its rank-1 total (merging two of a rank makes one of the next), and that total grows by about
 GROWTH archers a level (two purchases a win, one a loss). So level L fields the binary form of
-STRENGTH(L) x the player's expected total: the same number of archers as the player, of about the same ranks,
-a little weaker early and closing in as the levels go by. Looks (day or night, arrows or spears, enemies that
+STRENGTH(L) x the player's expected total: about as many archers as the player, a rank or so above theirs (a
+casual thumb pulls over two fifths of the screen's height and lays the arc onto an enemy well; the enemy's army
+makes up for it). Looks (day or night, arrows or spears, enemies that
 bounce) turn over in their own cycles so that neighbouring levels differ.
 
     tools/levels/make_levels.py [--levels N] [--out data/levels.json]
@@ -31,7 +32,7 @@ GROWTH = 2.4        # rank-1 archers the player adds a level, on average
 MAX_RANK = 14
 
 
-STRENGTH_FIRST, STRENGTH_LAST, STRENGTH_RAMP = 1.0, 1.0, 15
+STRENGTH_FIRST, STRENGTH_LAST, STRENGTH_RAMP = 2.6, 2.6, 15
 
 
 def strength(level):
@@ -40,7 +41,7 @@ def strength(level):
     return STRENGTH_FIRST + (STRENGTH_LAST - STRENGTH_FIRST) * ramp
 
 
-AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.54, 2.64, 20, 0.2
+AIM_FIRST, AIM_LAST, AIM_RAMP, AIM_SPREAD = 2.62, 2.72, 20, 0.2
 
 
 def aim_height(level):
