@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # One volley per turn: every contact of the enemy's volley brings its own camera-ready moment into the player's turn,
-# and a pull-back released between the first of them and a later one must not be re-armed. Two archers against
-# four enemies; after the first answer the player pulls back three times in quick succession.
+# and a pull-back released between the first of them and a later one must not be re-armed. Two rank-7 archers
+# (sturdy enough to outlive two answers) against level 4's enemies; after the first answer the player pulls back
+# three times in quick succession, each pull short of the enemy.
 source "$(dirname "$0")/lib.bash"
 
-run_script volleys --store Tutorial=1 --store CurrentLevel=3 --trace "$WORK/trace.jsonl" <<'SCRIPT'
+run_script volleys --store Tutorial=1 --store CurrentLevel=3 --store PlayerRank0=0 --store PlayerRank6=2 --trace "$WORK/trace.jsonl" <<'SCRIPT'
 tap StartButton
 wait 8.5
 swipe 207 207
