@@ -47,7 +47,11 @@ void ArrowCameraFraming::Frame(glm::vec3 position, glm::vec3 velocity, glm::vec3
     // A little below the arrow: it strikes an archer at chest or head height, and the whole archer should show.
     look = 0.5f * (position + impact) - glm::vec3(0.0f, lookBelowArrow, 0.0f);
     look.x = std::clamp(look.x, fieldMinX, fieldMaxX);
-    offField = position.x > fieldMaxX + kOffFieldMargin || position.x < fieldMinX - kOffFieldMargin;
+    // Never into the grass: an arrow coming down by the archers must show them whole, heads and all.
+    look.y = std::max(look.y, minLookHeight);
+    const auto beyond = [&](float x) { return x > fieldMaxX + kOffFieldMargin || x < fieldMinX - kOffFieldMargin; };
+    // Out of the field, or sure to come down beyond it and already on its way down: nobody will be hit.
+    offField = beyond(position.x) || (beyond(impact.x) && velocity.y < 0.0f);
 
     const float distance = std::clamp(nearDistance + distancePerSpan * glm::length(impact - position), nearDistance,
                                       farDistance);

@@ -14,8 +14,8 @@ class VirtualCamera;
 /// It looks at the middle of the arrow and its predicted impact (where the ballistic path comes down to
 /// `impactHeight`), from a distance that grows with their separation: wide while the arrow climbs, closing in as it
 /// comes down, with the arrow itself in the middle of the screen when it strikes. The point looked at never leaves
-/// the battlefield (`fieldMinX` … `fieldMaxX`): an arrow flying off the field leaves the view, and from then on the
-/// camera eases over `handBackSeconds` to the pose of the camera filming the side that answers (`enemyCamera` for
+/// the battlefield (`fieldMinX` … `fieldMaxX`): an arrow flying off the field, or coming down from its peak toward a
+/// point beyond it, is a miss, and from then on the camera eases over `handBackSeconds` to the pose of the camera filming the side that answers (`enemyCamera` for
 /// the player's arrows, `playerCamera` for the enemy's), so the turn's own change of camera continues from there. A
 /// new followed arrow is eased to over `retargetSeconds`.
 class ArrowCameraFraming : public engine::Component {
@@ -30,8 +30,10 @@ public:
     float impactHeight = 1.2f;
     /// How far below the middle of the arrow and its impact the camera looks, metres.
     float lookBelowArrow = 0.7f;
+    /// The lowest point looked at, metres: the middle of an archer on a trampoline.
+    float minLookHeight = 1.1f;
     /// Camera distance at the strike and with the arrow far from its impact, metres.
-    float nearDistance = 11.0f;
+    float nearDistance = 12.0f;
     float farDistance = 40.0f;
     /// Extra metres of distance per metre between the arrow and its impact.
     float distancePerSpan = 0.9f;
