@@ -38,8 +38,8 @@ public:
     /// Extra metres of distance per metre between the arrow and its impact.
     float distancePerSpan = 0.9f;
     /// Angle of the view from straight behind the flight toward the world's −z side, and above the horizon, degrees.
-    float yawFromBehind = 48.0f;
-    float elevation = 24.0f;
+    float yawFromBehind = 36.0f;
+    float elevation = 32.0f;
     /// The battlefield along x, metres: the point looked at stays within it.
     float fieldMinX = -30.0f;
     float fieldMaxX = 44.0f;
