@@ -11,6 +11,9 @@ namespace engine {
 /// components): one typed slot per service type, filled on first use and emptied, newest first, when the scene has
 /// destroyed every object. So a service outlives every component that may reach it during teardown (OnDisable,
 /// OnDestroy), and two scenes never share one. Owned by `Scene`; reached through Scene::AddService/FindService.
+///
+/// What stays process-wide does so on purpose and says why where it is declared: the save store's facade (Prefs),
+/// the physics layer table (PhysicsLayers), the pointer (Pointer) and the analytics reports (Analytics).
 class SceneServices {
 public:
     SceneServices() = default;
