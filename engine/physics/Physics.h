@@ -16,7 +16,8 @@ enum class TriggerQuery {
     Ignore,     ///< triggers are passed through
 };
 
-/// Process-wide physics settings and queries against the active scene's world.
+/// Physics settings and queries against a scene's world. The settings are process-wide on purpose, like the layer
+/// table: they are the game's tuning, the same for every world.
 class Physics {
 public:
     /// World gravity in metres per second squared; (0, −9.81, 0) unless set.

@@ -26,7 +26,9 @@ enum class FramePhase { Input, Physics, Animation, Tweens, Camera, Render };
 /// Identifies a registered system for RemoveSystem.
 using SystemId = int;
 
-/// The scene graph and its frame loop. Owns every GameObject (and through them every Component).
+/// The scene graph and its frame loop. Owns every GameObject (and through them every Component), and its services:
+/// one typed slot per subsystem (its tween manager, physics world, …; see SceneServices), made on first use and
+/// destroyed after the last object.
 ///
 /// One frame, `Step(dt)` (the one list of the frame's steps; other headers point here):
 ///   1 advance Time (frameCount + 1, time + dt);   2 Input systems;

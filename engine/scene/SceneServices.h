@@ -7,8 +7,8 @@
 
 namespace engine {
 
-/// The services of one scene (its tween manager, its physics world, its animator list, the game's one-per-scene
-/// components): one typed slot per service type, filled on first use and emptied, newest first, when the scene has
+/// The services of one scene (its tween manager, its physics world, its animator list, the slots of components
+/// registered once per scene): one typed slot per service type, filled on first use and emptied, newest first, when the scene has
 /// destroyed every object. So a service outlives every component that may reach it during teardown (OnDisable,
 /// OnDestroy), and two scenes never share one. Owned by `Scene`; reached through Scene::AddService/FindService.
 ///
