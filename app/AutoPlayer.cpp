@@ -372,7 +372,7 @@ int AutoPlayer::PlayLevels(int attempts, int untilLevel) {
         gestures_->Frames(2);
     }
     // How many objects each pool has made: with nothing leaking these stay bounded however long the run.
-    if (const Pooling* pools = Pooling::Instance()) {
+    if (const Pooling* pools = Pooling::Find(session_.scene())) {
         const auto made = [](const Pool& pool) { return pool.ActiveCount() + pool.WaitingCount(); };
         std::printf("pools: Arrow %d, Trampoline %d, Player %d, Enemy %d objects\n", made(pools->Arrow),
                     made(pools->Trampoline), made(pools->Player), made(pools->Enemy));

@@ -66,9 +66,9 @@ json ScreenPoint(const glm::vec3& world) {
 
 json PoolState(const Pool& pool) { return {{"active", pool.ActiveCount()}, {"waiting", pool.WaitingCount()}}; }
 
-json Pools() {
+json Pools(const engine::Scene& scene) {
     json pools = json::object();
-    if (Pooling* p = Pooling::Instance()) {
+    if (Pooling* p = Pooling::Find(scene)) {
         pools["Arrow"] = PoolState(p->Arrow);
         pools["Trampoline"] = PoolState(p->Trampoline);
         pools["Player"] = PoolState(p->Player);
@@ -252,7 +252,7 @@ json BuildStateDump(GameSession& session, bool drain) {
     state["camera"] = LiveCamera(scene);
     const TurnManager* turns = scene.FindObjectOfType<TurnManager>();
     state["turn"] = ToString(turns ? turns->CurrentTurnType() : TurnType::None);
-    state["pools"] = Pools();
+    state["pools"] = Pools(scene);
     state["audio"] = AudioState(session, drain);
     state["haptics"] = {{"enabled", engine::Haptics::Enabled()}, {"pulses", engine::Haptics::AcceptedPulses()}};
     state["settings"] = Settings(scene, store);

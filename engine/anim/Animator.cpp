@@ -14,36 +14,18 @@ namespace engine {
 
 namespace {
 
-/// The live animators of one scene, evaluated by one Animation-phase system the scene owns.
+/// The live animators of one scene, evaluated by one Animation-phase system; one of the scene's services.
 struct AnimatorList {
-    Scene* scene = nullptr;
     std::vector<Animator*> live;
-    ~AnimatorList();
 };
 
-std::vector<AnimatorList*>& Registry() {
-    static std::vector<AnimatorList*> registry;
-    return registry;
-}
-
-AnimatorList::~AnimatorList() {
-    auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
-
-AnimatorList* Find(const Scene& scene) {
-    for (AnimatorList* list : Registry())
-        if (list->scene == &scene) return list;
-    return nullptr;
-}
+AnimatorList* Find(const Scene& scene) { return scene.FindService<AnimatorList>(); }
 
 AnimatorList& Attach(Scene& scene) {
     if (AnimatorList* found = Find(scene)) return *found;
-    // The scene's system list owns the list, so it goes with the scene, after every object is gone.
-    auto list = std::make_shared<AnimatorList>();
-    list->scene = &scene;
+    // The scene owns the list as a service, so it goes with the scene, after every object is gone.
+    AnimatorList* list = &scene.AddService(std::make_unique<AnimatorList>());
     list->live.reserve(64);
-    Registry().push_back(list.get());
     scene.AddSystem(FramePhase::Animation, [list](float dt) {
         for (std::size_t i = 0; i < list->live.size(); ++i) list->live[i]->Evaluate(dt);
     });

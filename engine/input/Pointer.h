@@ -7,6 +7,10 @@ namespace engine {
 ///
 /// The window loop or the scenario runner feeds one sample per frame with `Feed`; game code reads the
 /// edges (`down`, `up`) and the level (`held`) of that frame.
+///
+/// Process-wide on purpose, not a scene service: it stands for the one mouse or finger of the one window, which
+/// the window loop samples before it knows which scene will read it. Reset starts a clean sample (a new session,
+/// or a test that feeds its own presses).
 class Pointer {
 public:
     /// True during the frame in which the pointer went down.

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, TriggerQuery triggers) {
-    Scene* scene = Scene::Active();
-    PhysicsWorld* world = scene ? PhysicsWorld::Find(*scene) : nullptr;
+bool Physics::Raycast(const Scene& scene, const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+                      TriggerQuery triggers) {
+    PhysicsWorld* world = PhysicsWorld::Find(scene);
     return world && world->Raycast(ray, maxDistance, layerMask, hit, triggers);
 }
 

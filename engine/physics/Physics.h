@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Scene;
+
 /// Whether a ray cast may stop at trigger volumes.
 enum class TriggerQuery {
     UseGlobal,  ///< as Physics::queriesHitTriggers() says
@@ -14,7 +16,8 @@ enum class TriggerQuery {
     Ignore,     ///< triggers are passed through
 };
 
-/// Process-wide physics settings and queries against the active scene's world.
+/// Physics settings and queries against a scene's world. The settings are process-wide on purpose, like the layer
+/// table: they are the game's tuning, the same for every world.
 class Physics {
 public:
     /// World gravity in metres per second squared; (0, −9.81, 0) unless set.
@@ -26,15 +29,15 @@ public:
     static bool queriesHitTriggers() { return queriesHitTriggers_; }
     static void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
-    /// Casts a ray at most `maxDistance` metres long against the colliders of the active scene (Scene::Active())
-    /// whose layer is in `layerMask`; on a hit fills `hit` with the nearest one and returns true. Colliders out of
-    /// the world are never hit; transforms are read as they are now. False, with `hit` untouched, on no hit, when no
-    /// scene or world exists, or for a non-positive or non-finite distance (infinity is taken as 1e6 m).
-    static bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+    /// Casts a ray at most `maxDistance` metres long against the colliders of `scene` whose layer is in
+    /// `layerMask`; on a hit fills `hit` with the nearest one and returns true. Colliders out of the world are never
+    /// hit; transforms are read as they are now. False, with `hit` untouched, on no hit, when the scene has no
+    /// physics world, or for a non-positive or non-finite distance (infinity is taken as 1e6 m).
+    static bool Raycast(const Scene& scene, const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
                         TriggerQuery triggers = TriggerQuery::UseGlobal);
     /// As above, against every layer.
-    static bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
-        return Raycast(ray, maxDistance, LayerMask::kEverything, hit);
+    static bool Raycast(const Scene& scene, const Ray& ray, float maxDistance, RaycastHit& hit) {
+        return Raycast(scene, ray, maxDistance, LayerMask::kEverything, hit);
     }
 
 private:

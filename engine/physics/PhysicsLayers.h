@@ -10,6 +10,11 @@ namespace engine {
 
 /// The named physics layers (at most 32) and which pairs of them collide. One table for the whole process.
 ///
+/// Process-wide on purpose, not a scene service: layers are part of the game's data (its names are what templates and
+/// LayerMask::GetMask use), set once at start-up from that data and the same in every scene; a body on layer 9 means
+/// the same thing wherever it lives. Tests that configure their own table put the start-up one back with Reset
+/// (tests/engine/physics/PhysicsTestSupport.h does it around every physics test).
+///
 /// Layer number = index in the configured name list; layer 0 is always "Default". Until `Configure` runs the table
 /// holds only "Default" and every layer collides with every layer. The table decides contacts and trigger
 /// overlaps; ray casts filter with their own layer mask instead.

@@ -23,10 +23,6 @@ namespace {
 
 constexpr float kLongestRay = 1e6f;
 
-std::vector<PhysicsWorld*>& Worlds() {
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
-}
 
 
 // Keeps the nearest hit that passes the layer mask and the trigger setting, and which compound part it was.
@@ -65,19 +61,16 @@ private:
 
 PhysicsWorld& PhysicsWorld::Attach(Scene& scene) {
     if (PhysicsWorld* existing = Find(scene)) return *existing;
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(scene));
-    // The system owns the world: it goes when the scene drops its systems, after every object is gone.
+    // The scene owns the world as a service: it goes when the scene drops its services, after every object is gone
+    // (so every collider has left it); the system never runs after that.
+    PhysicsWorld* world = &scene.AddService(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(scene)));
     scene.AddSystem(FramePhase::Physics, [world](float dt) { world->Advance(dt); });
     return *world;
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
-    for (PhysicsWorld* w : Worlds())
-        if (&w->scene_ == &scene) return w;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) { return scene.FindService<PhysicsWorld>(); }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<BulletWorld>()) { Worlds().push_back(this); }
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<BulletWorld>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     BulletWorld& m = *impl_;
@@ -103,8 +96,6 @@ PhysicsWorld::~PhysicsWorld() {
         }
         m.RemoveBody(b);
     }
-    auto& worlds = Worlds();
-    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -15,7 +15,8 @@ class GameObject;
 struct BulletWorld;
 
 /// The Bullet world of one scene. Made by `Attach` (or by the first collider, rigid body or joint that becomes live
-/// in the scene) and owned by the scene through its Physics-phase system, so it lives exactly as long as the scene.
+/// in the scene) and owned by the scene as one of its services, so it lives as long as the scene, past the last
+/// collider; it steps in the scene's Physics phase.
 ///
 /// Every frame it adds the frame's duration to an accumulator and runs one fixed step of kFixedStep seconds for
 /// each whole step the accumulator holds, at most kMaxStepsPerFrame (the rest is dropped so a slow frame cannot

@@ -13,11 +13,6 @@ namespace {
 int g_nextInstanceId = 1;
 int NextInstanceId() { return g_nextInstanceId++; }
 
-std::vector<Scene*>& AliveScenes() {
-    static std::vector<Scene*> scenes;
-    return scenes;
-}
-
 // Waits end within this much of their wake time: 132 frames of 1/60 s sum to a hair under 2.2f.
 constexpr double kWakeEpsilon = 1e-5;
 
@@ -134,7 +129,6 @@ void GameObject::SendTriggerExit(const Collider& other) {
 // Construction and teardown
 
 Scene::Scene() {
-    AliveScenes().push_back(this);
     Time::Set(0.0f, 0.0, 0);
     live_.reserve(256);
     updaters_.items.reserve(256);
@@ -158,13 +152,9 @@ Scene::~Scene() {
             if (routines_[i].handle) EndRoutine(routines_[i]);
     }
     FreeDead();
-    auto& scenes = AliveScenes();
-    scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
-}
-
-Scene* Scene::Active() {
-    auto& scenes = AliveScenes();
-    return scenes.empty() ? nullptr : scenes.back();
+    // Only now, with every component gone, do the services go: a collider leaving in its OnDisable above still
+    // reached its physics world, and a tween killed in an OnDestroy still reached its manager.
+    services_.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

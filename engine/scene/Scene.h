@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -24,7 +26,9 @@ enum class FramePhase { Input, Physics, Animation, Tweens, Camera, Render };
 /// Identifies a registered system for RemoveSystem.
 using SystemId = int;
 
-/// The scene graph and its frame loop. Owns every GameObject (and through them every Component).
+/// The scene graph and its frame loop. Owns every GameObject (and through them every Component), and its services:
+/// one typed slot per subsystem (its tween manager, physics world, …; see SceneServices), made on first use and
+/// destroyed after the last object.
 ///
 /// One frame, `Step(dt)` (the one list of the frame's steps; other headers point here):
 ///   1 advance Time (frameCount + 1, time + dt);   2 Input systems;
@@ -41,13 +45,11 @@ using SystemId = int;
 class Scene {
 public:
     Scene();
-    /// Destroys every object (OnDisable and OnDestroy run, so bus subscriptions are removed).
+    /// Destroys every object (OnDisable and OnDestroy run, so bus subscriptions are removed), then the scene's
+    /// services, newest first: every service outlives every component.
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
-
-    /// The most recently constructed scene that is still alive, or nullptr.
-    static Scene* Active();
 
     /// Creates an active, empty object at the parent's origin (or the world origin).
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -101,6 +103,30 @@ public:
     SystemId AddSystem(FramePhase phase, std::function<void(float dt)> system);
     /// Unregisters a system; safe from inside a system.
     void RemoveSystem(SystemId id);
+
+    /// The scene's service of type T, or nullptr when none was made. Subsystems wrap this in their own lookup
+    /// (TweenManager::Of, PhysicsWorld::Find), which is what callers use.
+    template <class T>
+    T* FindService() const {
+        return services_.Find<T>();
+    }
+    /// Hands the scene its one T; it lives until every object of the scene is gone (see ~Scene). Throws
+    /// std::logic_error when the scene already has a T.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        return services_.Add(std::move(service));
+    }
+    /// The scene's T, made with T(scene) or T() on first use.
+    template <class T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        if constexpr (std::is_constructible_v<T, Scene&>)
+            return AddService(std::make_unique<T>(*this));
+        else
+            return AddService(std::make_unique<T>());
+    }
+    /// Services the scene holds now.
+    int ServiceCount() const { return services_.count(); }
 
     /// OnApplicationPause / OnApplicationFocus / OnApplicationQuit on every live component, in live order.
     void NotifyApplicationPause(bool paused);
@@ -186,6 +212,7 @@ private:
     template <class F>
     void Guard(const char* where, F&& f);
 
+    SceneServices services_;                             // emptied in ~Scene, after the objects
     std::vector<std::unique_ptr<GameObject>> objects_;   // creation order; null slots after destruction
     std::vector<Transform*> roots_;
     std::vector<Component*> live_;                       // in the order components became live; null = gone

@@ -59,6 +59,10 @@ private:
 ///
 /// There is no sink until one is set (the app sets a `JsonLinesAnalyticsSink` in the save folder); reports are still
 /// kept in the recent list. Main thread only.
+///
+/// Process-wide on purpose, not a scene service: the reports describe the player's run (levels started and
+/// finished across every scene), go to one file in the save folder, and the state dump reads them outside any
+/// scene's frame. Tests start clean with ResetForTests.
 class Analytics {
 public:
     /// Reports that a level started.

@@ -7,8 +7,24 @@ class KeyValueStore;
 
 /// The game's view of the save store, like a phone platform's preferences: one current store, reached from
 /// anywhere. Without a current store, reads give the default and writes are dropped with a logged error.
+///
+/// Process-wide on purpose, not a scene service: the save file belongs to the player and the run, not to a scene,
+/// and the app opens it before any scene exists and commits it after the last one is gone. Code that sets a store
+/// for a while (a test, a tool) uses ScopedStore, so the facade never points at a store that is gone.
 class Prefs {
 public:
+    /// Makes a store current for its own lifetime and puts the previous one back when it ends.
+    class ScopedStore {
+    public:
+        explicit ScopedStore(KeyValueStore& store) : previous_(Store()) { SetStore(&store); }
+        ~ScopedStore() { SetStore(previous_); }
+        ScopedStore(const ScopedStore&) = delete;
+        ScopedStore& operator=(const ScopedStore&) = delete;
+
+    private:
+        KeyValueStore* previous_;
+    };
+
     /// Makes `store` the current store (nullptr detaches). The store is not owned.
     static void SetStore(KeyValueStore* store);
     /// The current store, or nullptr.

@@ -20,16 +20,6 @@ namespace {
 // 60 frames of 1/60 s finish a 1 s tween in frame 60 whatever the rounding.
 constexpr double kTimeEpsilon = 1e-5;
 
-struct Registration {
-    const Scene* scene;
-    TweenManager* manager;
-};
-
-std::vector<Registration>& Registry() {
-    static std::vector<Registration> registry;
-    return registry;
-}
-
 float WrapDegrees180(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -43,14 +33,12 @@ float WrapDegrees180(float degrees) {
 // The manager's life
 
 TweenManager& TweenManager::Of(Scene& scene) {
-    for (const Registration& r : Registry())
-        if (r.scene == &scene) return *r.manager;
-    // The scene's system list owns the manager, so it dies with the scene, after every object is gone.
-    auto manager = std::make_shared<TweenManager>(Passkey{});
-    TweenManager* raw = manager.get();
-    Registry().push_back({&scene, raw});
+    if (TweenManager* existing = scene.FindService<TweenManager>()) return *existing;
+    // The scene owns the manager as a service, so it dies with the scene, after every object is gone; the system
+    // never runs after that (a dying scene steps no more).
+    TweenManager* manager = &scene.AddService(std::make_unique<TweenManager>(Passkey{}));
     scene.AddSystem(FramePhase::Tweens, [manager](float dt) { manager->Advance(dt); });
-    return *raw;
+    return *manager;
 }
 
 TweenManager::TweenManager(Passkey) {
@@ -60,12 +48,7 @@ TweenManager::TweenManager(Passkey) {
     killed_.reserve(64);
 }
 
-TweenManager::~TweenManager() {
-    auto& registry = Registry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                  [this](const Registration& r) { return r.manager == this; }),
-                   registry.end());
-}
+TweenManager::~TweenManager() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Creation

@@ -27,8 +27,8 @@ struct TweenSlot;
 /// Exceptions from callbacks propagate to the scene (which logs them); the other tweens wait for the next frame.
 class TweenManager : public Tracked {
 public:
-    /// The scene's manager, made and registered with the scene (FramePhase::Tweens) on first use; it lives as long
-    /// as the scene.
+    /// The scene's manager, made on first use as one of the scene's services and hooked into its Tweens phase; it
+    /// lives as long as the scene, past the last object.
     static TweenManager& Of(Scene& scene);
     ~TweenManager() override;
 

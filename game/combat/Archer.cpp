@@ -97,7 +97,7 @@ void Archer::DecreaseHealth(int damage) {
 engine::Routine Archer::PutInPool() {
     co_await engine::WaitForSeconds(RETURN_TO_POOL_SECONDS);
     // Returning deactivates the archer, which ends any later death's routine still waiting: counted once.
-    if (Pooling* pools = Pooling::Instance()) (pools->*rules.pool).PutItem(gameObject());
+    if (Pooling* pools = Pooling::Find(scene())) (pools->*rules.pool).PutItem(gameObject());
     rules.announceAmountChange();
 }
 

@@ -19,7 +19,7 @@ void ArcherBow::Awake() {
 void ArcherBow::OnDisable() { subscriptions.Release(); }
 
 void ArcherBow::TakeArrow(std::optional<int> damage) {
-    Pooling* pooling = Pooling::Instance();
+    Pooling* pooling = Pooling::Find(scene());
     if (!pooling) {
         engine::Log::Error("{}: no arrow pool to take an arrow from", rules.name);
         return;

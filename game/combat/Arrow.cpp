@@ -34,7 +34,7 @@ void Arrow::Awake() {
     defaultLayer = layer < 0 ? 0 : layer;
     // Made when the pool ran dry mid-level, after the level's look was announced: without this it would fly with
     // the template's look (an arrow in a spear level, an unlit head at night).
-    if (const Pooling* pooling = Pooling::Instance()) {
+    if (const Pooling* pooling = Pooling::Find(scene())) {
         if (const auto model = pooling->AnnouncedModel()) ShootedModelChange(*model);
         if (const auto sky = pooling->AnnouncedSky()) DayOrNight(*sky);
     }
@@ -156,7 +156,7 @@ void Arrow::TurnChange() {
 engine::Routine Arrow::PutArrowInPool() {
     co_await engine::WaitForSeconds(RETURN_DELAY);
     returnRoutine = {};
-    Pooling* pooling = Pooling::Instance();
+    Pooling* pooling = Pooling::Find(scene());
     if (!pooling) {
         engine::Log::Error("Arrow: no arrow pool to return \"{}\" to", gameObject().name());
         co_return;

@@ -80,8 +80,9 @@ void Pool::Warm(int capacity) {
 }
 
 void Pool::CreatePassiveItem() {
-    engine::Scene* scene = parent ? &parent->gameObject().scene() : engine::Scene::Active();
-    if (!scene) throw PoolError("object pool has no scene to create in: " + Name);
+    // The holder's scene is where the pool's objects live; a pool that was never set up has none.
+    engine::Scene* scene = parent ? &parent->gameObject().scene() : nullptr;
+    if (!scene) throw PoolError("object pool has no holder to create in (not set up): " + Name);
     engine::GameObject& go = scene->Instantiate(Prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
     go.SetActive(false);
     passiveItems.emplace_back(go);

@@ -4,11 +4,11 @@
 
 #include "game/core/GameTypes.h"
 #include "game/core/Pool.h"
-#include "game/core/Singleton.h"
+#include "game/core/OnePerScene.h"
 
-/// The scene component that owns the four object pools, reached as Pooling::Instance(). Its own transform is the
+/// The scene component that owns the four object pools, reached as Pooling::Find(scene). Its own transform is the
 /// holder under which every waiting object is parked; it lives in the persistent scene for the whole run.
-class Pooling : public Singleton<Pooling> {
+class Pooling : public OnePerScene<Pooling> {
 public:
     /// Arrows, for both sides.
     Pool Arrow;

@@ -1,7 +1,5 @@
 #include "game/flow/GameManager.h"
 
-#include <stdexcept>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -14,17 +12,12 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/SavedCounters.h"
 
-GameManager* GameManager::Instance() {
-    if (GameManager* cached = instance.get()) return cached;
-    engine::Scene* scene = engine::Scene::Active();
-    if (!scene) throw std::logic_error("GameManager::Instance() needs a loaded scene");
-    GameManager* found = scene->FindObjectOfType<GameManager>();
-    if (!found) found = &scene->CreateGameObject("GameManager").AddComponent<GameManager>();
-    instance = found;
-    return found;
+GameManager& GameManager::Of(engine::Scene& scene) {
+    if (GameManager* registered = Find(scene)) return *registered;
+    return scene.CreateGameObject("GameManager").AddComponent<GameManager>();
 }
 
-void GameManager::Awake() { engine::Log::SetDebugEnabled(false); }
+void GameManager::Initialize() { engine::Log::SetDebugEnabled(false); }
 
 void GameManager::OnEnable() {
     CurrentLevel = engine::Prefs::GetIntInRange(Constants::CURRENT_LEVEL, 0, saved::kLevel.min, saved::kLevel.max);
@@ -58,7 +51,7 @@ void GameManager::LevelStart() {
 void GameManager::HandleLevelDone(bool isWin) {
     // Pooled objects go home before the level instance can be destroyed by the next load, and before None is
     // announced: an archer still out would have its bow hear None and switch off for good.
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools) throw std::runtime_error("GameManager cannot end the level: there is no Pooling");
     pools->Arrow.PutAll();
     pools->Player.PutAll();

@@ -1,29 +1,25 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Subscriptions.h"
+#include "game/core/OnePerScene.h"
 
 struct IntVariable;
 
 /// The spine of the level cycle: holds the level counter, starts the very first load, ends a level (pools back,
 /// turns stopped, counter advanced on a win, level report sent, then the counter, coins and army committed in one
 /// save), pays coins, and reports level starts. The counter and the coins saturate at their ranges' ends.
-/// One per game, in the persistent scene; reached from anywhere as `GameManager::Instance()`.
-class GameManager : public engine::Component {
+/// One per game, in the persistent scene (a OnePerScene: `GameManager::Find(scene)`), or made on demand by `Of`.
+class GameManager : public OnePerScene<GameManager> {
 public:
-    /// The scene's GameManager: the cached one, else the first one found in the active scene, else a new object
-    /// "GameManager" with a fresh one. Throws std::logic_error when there is no active scene.
-    static GameManager* Instance();
+    /// The scene's GameManager: the registered one, else a new object "GameManager" with a fresh one.
+    static GameManager& Of(engine::Scene& scene);
 
     /// 0-based number of the level being played or about to be played; stored under "CurrentLevel".
     int CurrentLevel = 0;
     /// The coin balance shared with the shop, the HUD and the save data.
     IntVariable* Coin = nullptr;
 
-    /// Switches the game's debug log off.
-    void Awake() override;
     /// Reads the level counter from the store (clamped to its range) and subscribes the four handlers (once for the
     /// component's life).
     void OnEnable() override;
@@ -48,10 +44,13 @@ public:
     /// "Level" followed by the level counter: the level's name in the analytics reports.
     std::string LevelName() const;
 
+protected:
+    /// Switches the game's debug log off (when it registers, at Awake).
+    void Initialize() override;
+
 private:
     void Subscribe();
 
-    static inline engine::Ref<GameManager> instance;
     bool subscribed = false;
     bool savesLevelEnd = false;
     engine::Subscriptions subscriptions;  // released in OnDestroy only: the manager never leaves the bus while it lives

@@ -15,7 +15,7 @@ void InfoSendUI::OnDisable() { subscriptions.Release(); }
 
 void InfoSendUI::PlayerAmountChange() {
     // The player's archers stand on separate trampolines, so the pool's lent-out count is the army.
-    const Pooling* pools = Pooling::Instance();
+    const Pooling* pools = Pooling::Find(scene());
     if (!pools) throw std::runtime_error("InfoSendUI cannot count the player's archers: there is no Pooling");
     if (pools->Player.ActiveCount() <= 0) EndLevel(false);
 }

@@ -32,12 +32,12 @@ void LevelManager::HandleNewLevelLoad() {
 
     // The survivors of a lost level stood on the lose screen until now; they belong to their pool, not to the
     // level instance, and would otherwise be destroyed with it while the pool still counted them as taken.
-    if (Pooling* pools = Pooling::Instance()) pools->Enemy.PutAll();
+    if (Pooling* pools = Pooling::Find(scene())) pools->Enemy.PutAll();
 
     // The old level goes first, with its disable handlers, so that none of its components hears the new one.
     ExtensionMethods::RemoveAllChildren(*playZone);
 
-    const int level = GameManager::Instance()->CurrentLevel;
+    const int level = GameManager::Of(scene()).CurrentLevel;
     if (lossesInARow) lossesInARow->Value = level == lastLoadedLevel ? lossesInARow->Value + 1 : 0;
     lastLoadedLevel = level;
     const int offset = BuildLevelListCache(level);

@@ -155,7 +155,7 @@ void UIManager::OnSetCoins() {
 }
 
 void UIManager::PlayerAmountChange() {
-    if (Pooling* pools = Pooling::Instance()) SetLabel(PlayerAmountText, std::to_string(pools->Player.ActiveCount()));
+    if (Pooling* pools = Pooling::Find(scene())) SetLabel(PlayerAmountText, std::to_string(pools->Player.ActiveCount()));
 }
 
 void UIManager::EnemyAmountChange(int enemyAmount) { SetLabel(EnemyAmountText, std::to_string(enemyAmount)); }
@@ -192,7 +192,7 @@ void UIManager::BuyArcher() {
     if (!Coin || !ArcherLevel || !TrampolineAmount) return;
     const std::int64_t price = ArcherPrice(ArcherLevel->Value);
     if (Coin->Value < price) return;
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools) {
         engine::Log::Error("UIManager: no Pooling, so no archer can be placed; nothing is sold");
         return;
@@ -239,6 +239,6 @@ void UIManager::WritePriceLabels() {
 }
 
 void UIManager::WriteLevelNumber() {
-    if (GameManager* game = GameManager::Instance())
-        SetLabel(LevelNumber, "Level " + std::to_string(static_cast<std::int64_t>(game->CurrentLevel) + 1));
+    const GameManager& game = GameManager::Of(scene());
+    SetLabel(LevelNumber, "Level " + std::to_string(static_cast<std::int64_t>(game.CurrentLevel) + 1));
 }

@@ -139,7 +139,7 @@ void MergeTouchController::Release(glm::vec2 pointer) {
 }
 
 void MergeTouchController::Merge() {
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools) throw std::runtime_error("MergeTouchController cannot merge: there is no Pooling to return the archer to");
     // Read before the archer goes back: its rank resets to Rank1 when it is disabled.
     const int rank = static_cast<int>(fingerPlayerRank->PlayerRankType);
@@ -191,7 +191,8 @@ void MergeTouchController::SettleOn(engine::Transform& trampoline, float duratio
 bool MergeTouchController::CastPointer(glm::vec2 pointer, int layerMask, engine::RaycastHit& hit) const {
     const engine::Camera* camera = mainCamera.get();
     if (!camera) return false;
-    return engine::Physics::Raycast(camera->ScreenPointToRay(pointer), MAX_RAY_DISTANCE, layerMask, hit) && hit.transform;
+    return engine::Physics::Raycast(scene(), camera->ScreenPointToRay(pointer), MAX_RAY_DISTANCE, layerMask, hit) &&
+           hit.transform;
 }
 
 engine::Transform* MergeTouchController::StandingArcher(const engine::Transform& trampoline) {

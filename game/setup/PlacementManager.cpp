@@ -69,7 +69,7 @@ void PlacementManager::CalculateTrampolinePositions() {
 }
 
 void PlacementManager::PlaceTrampoline(int amount) {
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools) return;
     const int end = std::clamp(amount, 0, kSlotCount);
     for (int slot = trampolineIndex; slot < end; ++slot) {
@@ -83,7 +83,7 @@ void PlacementManager::PlaceTrampoline(int amount) {
 }
 
 void PlacementManager::PlaceEnemys() {
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools || !enemyPlacePointsParent) return;
     const int count = std::min(enemyPlacePointsParent->childCount(), static_cast<int>(enemyRanks.size()));
     for (int i = 0; i < count; ++i) {
@@ -98,7 +98,7 @@ void PlacementManager::PlaceEnemys() {
 }
 
 void PlacementManager::GameStartPlacePlayers() {
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (pools && ranksData) {
         // The table is the saved army and may hold what no shop allows: more archers than trampolines, counts below
         // zero, absurd counts. What fits stands in rank order; the rest stays in the table, untouched, and no more
@@ -171,7 +171,7 @@ void PlacementManager::BuyTrampoline() {
 void PlacementManager::OnBuyArcher() { AddPlayer(); }
 
 void PlacementManager::AddPlayer() {
-    Pooling* pools = Pooling::Instance();
+    Pooling* pools = Pooling::Find(scene());
     if (!pools) return;
     for (engine::Transform* trampoline : trampolineTransforms) {
         const engine::Transform* last = trampoline->GetChild(trampoline->childCount() - 1);
@@ -215,7 +215,7 @@ void PlacementManager::EnemyAmountChange() {
 
 void PlacementManager::RePlaceEnemy(glm::vec3 pos) {
     if (!enemysParent) return;
-    const Pooling* pools = Pooling::Instance();
+    const Pooling* pools = Pooling::Find(scene());
     const int players = pools ? pools->Player.ActiveCount() : 0;
     const int enemies = enemysParent->childCount();
     if (index >= players - 1 && index < enemies - 1) {

@@ -29,8 +29,8 @@ void Show(engine::GameObject* object, bool shown) {
 
 /// Whether two of the player's archers on the field share a rank, so a merge can be made now. Without pools there
 /// is no field to look at, and the hint behaves as on every first run.
-bool MergePossible() {
-    const Pooling* pools = Pooling::Instance();
+bool MergePossible(const engine::Scene& scene) {
+    const Pooling* pools = Pooling::Find(scene);
     if (!pools) return true;
     std::array<int, RANK_COUNT> onField{};
     bool pair = false;
@@ -59,7 +59,7 @@ void TutorialManager::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayersTakeShoot, this, &TutorialManager::PlayerShootArrow);
     Show(shootImage, false);
     PlayShootHand(false);
-    if (!tutorialPlayed && MergePossible()) {
+    if (!tutorialPlayed && MergePossible(scene())) {
         // A first run: the battle cannot start before the player has merged once. An army saved after its merge
         // (a pause or quit before the first battle) has no pair left and nothing to buy one with: teaching the
         // merge then would hide the start button for good, so the hint stays off and the battle can start.
@@ -97,7 +97,7 @@ void TutorialManager::LateUpdate() {
 }
 
 bool TutorialManager::MergePair(glm::vec2& from, glm::vec2& to) const {
-    const Pooling* pools = Pooling::Instance();
+    const Pooling* pools = Pooling::Find(scene());
     const engine::Camera* camera = engine::Camera::main();
     if (!pools || !camera) return false;
     std::array<const engine::GameObject*, RANK_COUNT> first{};

@@ -60,7 +60,7 @@ TEST_F(PhysicsBodyMotionTest, OffsetBoxCentreMovesTheBoxAndTheObjectFollowsIt) {
     RunSeconds(2.0f);
     EXPECT_NEAR(spear.transform().position().y, 1.05f, 0.03f) << "the box rests on the ground, the origin 1 m above";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Ray({0, 0.05f, -5}, {0, 0, 1}), 10.0f, LayerMask::kEverything, hit));
+    ASSERT_TRUE(Physics::Raycast(scene, Ray({0, 0.05f, -5}, {0, 0, 1}), 10.0f, LayerMask::kEverything, hit));
     EXPECT_EQ(hit.transform, &spear.transform());
     EXPECT_NEAR(hit.distance, 5.0f - 1.25f, 0.01f);
 }

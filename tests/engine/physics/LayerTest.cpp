@@ -85,7 +85,7 @@ TEST_F(PhysicsLayerTest, LayerChangedAtRunTimeChangesWhatTheBodyTouchesFromTheNe
     EXPECT_LT(box.transform().position().y, -1.5f) << "no longer held by the ground";
     EXPECT_EQ(Log(ground).enters.size(), 1u);
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast(Ray({0, -30, 0}, {0, 1, 0}), 100.0f, LayerMask::GetMask({"PlayerArrow"}), hit));
+    EXPECT_TRUE(Physics::Raycast(scene, Ray({0, -30, 0}, {0, 1, 0}), 100.0f, LayerMask::GetMask({"PlayerArrow"}), hit));
     EXPECT_EQ(hit.transform, &box.transform()) << "ray masks see the new layer too";
 
     box.transform().SetPosition({0, 2, 0});

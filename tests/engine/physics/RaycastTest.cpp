@@ -30,7 +30,7 @@ TEST_F(PhysicsRaycastTest, HitsOnlyLayersInTheMask) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        EXPECT_EQ(Physics::Raycast(forward, 100.0f, c.mask, hit), c.hit);
+        EXPECT_EQ(Physics::Raycast(scene, forward, 100.0f, c.mask, hit), c.hit);
     }
 }
 
@@ -38,9 +38,9 @@ TEST_F(PhysicsRaycastTest, StopsAtMaxDistanceAndReportsTheNearestHitExactly) {
     GameObject& near = MakeBox("Near", {0, 0, 10}, {1, 1, 1}, Kind::Static);
     MakeBox("Far", {0, 0, 20}, {1, 1, 1}, Kind::Static);
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(forward, 9.4f, LayerMask::kEverything, hit)) << "the near face is at 9.5 m";
+    EXPECT_FALSE(Physics::Raycast(scene, forward, 9.4f, LayerMask::kEverything, hit)) << "the near face is at 9.5 m";
 
-    ASSERT_TRUE(Physics::Raycast(forward, 9.6f, LayerMask::kEverything, hit));
+    ASSERT_TRUE(Physics::Raycast(scene, forward, 9.6f, LayerMask::kEverything, hit));
     EXPECT_EQ(hit.transform, &near.transform());
     EXPECT_EQ(hit.collider, &Box(near));
     EXPECT_EQ(hit.rigidbody, nullptr);
@@ -48,11 +48,11 @@ TEST_F(PhysicsRaycastTest, StopsAtMaxDistanceAndReportsTheNearestHitExactly) {
     EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
 
-    ASSERT_TRUE(Physics::Raycast(forward, 100.0f, LayerMask::kEverything, hit));
+    ASSERT_TRUE(Physics::Raycast(scene, forward, 100.0f, LayerMask::kEverything, hit));
     EXPECT_EQ(hit.transform, &near.transform()) << "the nearer of two boxes";
-    EXPECT_FALSE(Physics::Raycast(forward, 0.0f, LayerMask::kEverything, hit));
-    EXPECT_FALSE(Physics::Raycast(forward, std::nanf(""), LayerMask::kEverything, hit));
-    EXPECT_TRUE(Physics::Raycast(forward, INFINITY, LayerMask::kEverything, hit)) << "infinity means no limit";
+    EXPECT_FALSE(Physics::Raycast(scene, forward, 0.0f, LayerMask::kEverything, hit));
+    EXPECT_FALSE(Physics::Raycast(scene, forward, std::nanf(""), LayerMask::kEverything, hit));
+    EXPECT_TRUE(Physics::Raycast(scene, forward, INFINITY, LayerMask::kEverything, hit)) << "infinity means no limit";
 }
 
 TEST_F(PhysicsRaycastTest, TriggersAreHitUnlessTheQueryOrTheSettingSaysOtherwise) {
@@ -75,7 +75,7 @@ TEST_F(PhysicsRaycastTest, TriggersAreHitUnlessTheQueryOrTheSettingSaysOtherwise
         SCOPED_TRACE(c.what);
         Physics::SetQueriesHitTriggers(c.globalSetting);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(forward, 100.0f, LayerMask::kEverything, hit, c.query));
+        ASSERT_TRUE(Physics::Raycast(scene, forward, 100.0f, LayerMask::kEverything, hit, c.query));
         EXPECT_EQ(hit.transform, &c.expected->transform());
     }
 }
@@ -85,9 +85,9 @@ TEST_F(PhysicsRaycastTest, SeesACollidersNewPlaceAtOnceWithoutWaitingForAStep) {
     RunFrames(3);
     trampoline.transform().SetPosition({0, 0, 30});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(forward, 100.0f, LayerMask::kEverything, hit));
+    ASSERT_TRUE(Physics::Raycast(scene, forward, 100.0f, LayerMask::kEverything, hit));
     EXPECT_NEAR(hit.distance, 29.5f, 0.01f);
-    EXPECT_FALSE(Physics::Raycast(forward, 20.0f, LayerMask::kEverything, hit)) << "nothing left at 10 m";
+    EXPECT_FALSE(Physics::Raycast(scene, forward, 20.0f, LayerMask::kEverything, hit)) << "nothing left at 10 m";
 }
 
 TEST_F(PhysicsRaycastTest, HitOnAChildColliderReportsTheColliderAndItsRigidBody) {
@@ -97,7 +97,7 @@ TEST_F(PhysicsRaycastTest, HitOnAChildColliderReportsTheColliderAndItsRigidBody)
     MakeBox("Left", {-2, 0, 10}, {1, 1, 1}, Kind::Static, &body.transform());
     GameObject& right = MakeBox("Right", {0, 0, 10}, {1, 1, 1}, Kind::Static, &body.transform());
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(forward, 100.0f, LayerMask::kEverything, hit));
+    ASSERT_TRUE(Physics::Raycast(scene, forward, 100.0f, LayerMask::kEverything, hit));
     EXPECT_EQ(hit.collider, &Box(right));
     EXPECT_EQ(hit.rigidbody, &rb);
     EXPECT_EQ(hit.transform, &body.transform()) << "the body's transform, as for contacts";

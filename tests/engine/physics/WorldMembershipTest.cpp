@@ -7,9 +7,9 @@ namespace {
 
 class PhysicsWorldMembershipTest : public PhysicsTest {
 protected:
-    bool RayHitsTarget() {
+    static bool RayHitsTarget(const Scene& in) {
         RaycastHit hit;
-        return Physics::Raycast(Ray({0, 10, 0}, {0, -1, 0}), 20.0f, LayerMask::kEverything, hit) &&
+        return Physics::Raycast(in, Ray({0, 10, 0}, {0, -1, 0}), 20.0f, LayerMask::kEverything, hit) &&
                hit.transform->gameObject().name() == "Target";
     }
 };
@@ -43,13 +43,13 @@ TEST_F(PhysicsWorldMembershipTest, ColliderOutOfTheWorldGetsNoContactsOrRayHitsU
 
         c.set(target, false);
         EXPECT_FALSE(target.GetComponent<BoxCollider>()->inWorld());
-        EXPECT_FALSE(RayHitsTarget());
+        EXPECT_FALSE(RayHitsTarget(local));
         drop();
         EXPECT_TRUE(targetLog.enters.empty());
         EXPECT_LT(box.transform().position().y, -2.0f) << "fell through";
 
         c.set(target, true);
-        EXPECT_TRUE(RayHitsTarget());
+        EXPECT_TRUE(RayHitsTarget(local));
         drop();
         EXPECT_EQ(targetLog.enters, Names{"Box"});
         EXPECT_NEAR(box.transform().position().y, 1.0f, 0.05f);

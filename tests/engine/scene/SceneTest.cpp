@@ -184,16 +184,6 @@ TEST(SceneTest, TimeAdvancesByEachFrameAndStandsStillWhilePaused) {
     EXPECT_FLOAT_EQ(Time::time(), 1.25f);
 }
 
-TEST(SceneTest, ActiveIsTheNewestLiveScene) {
-    Scene outer;
-    EXPECT_EQ(Scene::Active(), &outer);
-    {
-        Scene inner;
-        EXPECT_EQ(Scene::Active(), &inner);
-    }
-    EXPECT_EQ(Scene::Active(), &outer);
-}
-
 TEST(SceneTest, NotificationsReachLiveComponentsInLiveOrder) {
     Journal j;
     Scene scene;

@@ -10,7 +10,7 @@
 #include "game/core/BusTestSupport.h"
 #include "game/core/Pool.h"
 #include "game/core/Pooling.h"
-#include "game/core/Singleton.h"
+#include "game/core/OnePerScene.h"
 
 namespace {
 
@@ -386,10 +386,10 @@ TEST_F(PoolTest, CopyCarriesTheConfigurationButNoObjects_CatchesTwoPoolsSharingA
     EXPECT_EQ(pool.WaitingCount(), 1);
 }
 
-// --- Singleton and Pooling ---
+// --- OnePerScene and Pooling ---
 
-/// A single-instance component that counts its Initialize calls.
-class Registry : public Singleton<Registry> {
+/// A one-per-scene component that counts its Initialize calls.
+class Registry : public OnePerScene<Registry> {
 public:
     int initialized = 0;
 
@@ -397,25 +397,25 @@ protected:
     void Initialize() override { ++initialized; }
 };
 
-class SingletonTest : public test::BusCleanTest {
+class OnePerSceneTest : public test::BusCleanTest {
 protected:
     engine::Scene scene;
 };
 
-TEST_F(SingletonTest, FirstInstanceRegistersAndIsInitializedOnce_CatchesAMissingInitialize) {
-    EXPECT_EQ(Registry::Instance(), nullptr);  // none yet (earlier tests' instances died with their scenes)
+TEST_F(OnePerSceneTest, FirstInstanceRegistersAndIsInitializedOnce_CatchesAMissingInitialize) {
+    EXPECT_EQ(Registry::Find(scene), nullptr);  // none yet
     engine::GameObject& go = scene.CreateGameObject("Registry");
     go.AddComponent<Registry>();
 
     Registry* registered = go.GetComponent<Registry>();
     ASSERT_NE(registered, nullptr);
-    EXPECT_EQ(Registry::Instance(), registered);
+    EXPECT_EQ(Registry::Find(scene), registered);
     EXPECT_EQ(registered->initialized, 1);
     scene.Step(1.0f / 60.0f);
     EXPECT_EQ(registered->initialized, 1);
 }
 
-TEST_F(SingletonTest, SecondInstanceRemovesItselfButNotItsObject_CatchesTwoRegisteredInstances) {
+TEST_F(OnePerSceneTest, SecondInstanceRemovesItselfButNotItsObject_CatchesTwoRegisteredInstances) {
     engine::GameObject& first = scene.CreateGameObject("First");
     first.AddComponent<Registry>();
     Registry* registered = first.GetComponent<Registry>();
@@ -425,36 +425,52 @@ TEST_F(SingletonTest, SecondInstanceRemovesItselfButNotItsObject_CatchesTwoRegis
     EXPECT_EQ(second.GetComponent<Registry>(), nullptr);
     EXPECT_TRUE(second.alive());
     EXPECT_TRUE(second.activeSelf());
-    EXPECT_EQ(Registry::Instance(), registered);
+    EXPECT_EQ(Registry::Find(scene), registered);
     EXPECT_EQ(registered->initialized, 1);
     scene.Step(1.0f / 60.0f);
     EXPECT_EQ(second.GetComponent<Registry>(), nullptr);
 }
 
-TEST_F(SingletonTest, DestroyedInstanceCountsAsNoneAndTheNextRegisters_CatchesADanglingInstance) {
+TEST_F(OnePerSceneTest, DestroyedInstanceCountsAsNoneAndTheNextRegisters_CatchesADanglingInstance) {
     engine::GameObject& first = scene.CreateGameObject("First");
     first.AddComponent<Registry>();
     scene.DestroyImmediate(first);
-    EXPECT_EQ(Registry::Instance(), nullptr);
+    EXPECT_EQ(Registry::Find(scene), nullptr);
 
     engine::GameObject& next = scene.CreateGameObject("Next");
     next.AddComponent<Registry>();
 
     Registry* registered = next.GetComponent<Registry>();
     ASSERT_NE(registered, nullptr);
-    EXPECT_EQ(Registry::Instance(), registered);
+    EXPECT_EQ(Registry::Find(scene), registered);
     EXPECT_EQ(registered->initialized, 1);
 }
 
-TEST_F(SingletonTest, InstanceCreatedInactiveRegistersWhenFirstActive_CatchesRegistrationBeforeAwake) {
+TEST_F(OnePerSceneTest, InstanceCreatedInactiveRegistersWhenFirstActive_CatchesRegistrationBeforeAwake) {
     engine::GameObject& go = scene.CreateGameObject("Sleeping");
     go.SetActive(false);
     go.AddComponent<Registry>();
-    EXPECT_EQ(Registry::Instance(), nullptr);
+    EXPECT_EQ(Registry::Find(scene), nullptr);
 
     go.SetActive(true);
 
-    EXPECT_EQ(Registry::Instance(), go.GetComponent<Registry>());
+    EXPECT_EQ(Registry::Find(scene), go.GetComponent<Registry>());
+}
+
+TEST_F(OnePerSceneTest, EachSceneRegistersItsOwnAndNeverSeesTheOthers_CatchesARegistrationSharedByScenes) {
+    Registry& outer = scene.CreateGameObject("Outer").AddComponent<Registry>();
+    {
+        engine::Scene other;
+        EXPECT_EQ(Registry::Find(other), nullptr);
+        other.CreateGameObject("Inner").AddComponent<Registry>();
+        Registry* inner = Registry::Find(other);
+        ASSERT_NE(inner, nullptr) << "the outer scene's instance did not make this one a duplicate";
+        EXPECT_NE(inner, &outer);
+        EXPECT_EQ(inner->initialized, 1);
+        EXPECT_EQ(Registry::Find(scene), &outer);
+    }
+    EXPECT_EQ(Registry::Find(scene), &outer) << "the other scene's end left this registration alone";
+    EXPECT_EQ(outer.initialized, 1);
 }
 
 class PoolingTest : public test::BusCleanTest {
@@ -485,7 +501,7 @@ protected:
 
 TEST_F(PoolingTest, InitializeSetsUpTheFourPoolsInOrderUnderItsOwnTransform_CatchesAPoolLeftUnset) {
     engine::GameObject& holder = scene.Instantiate(PoolHolder());
-    Pooling* pooling = Pooling::Instance();
+    Pooling* pooling = Pooling::Find(scene);
 
     ASSERT_NE(pooling, nullptr);
     EXPECT_EQ(pooling, holder.GetComponent<Pooling>());
@@ -504,7 +520,7 @@ TEST_F(PoolingTest, InitializeSetsUpTheFourPoolsInOrderUnderItsOwnTransform_Catc
 
 TEST_F(PoolingTest, ConfiguredDataAssetsAreNeverChanged_CatchesPoolsSetUpInPlace) {
     scene.Instantiate(PoolHolder());
-    Pooling::Instance()->Arrow.GetItem();
+    Pooling::Find(scene)->Arrow.GetItem();
 
     for (const Pool* asset : {&arrowAsset, &trampolineAsset, &playerAsset, &enemyAsset}) {
         EXPECT_EQ(asset->WaitingCount(), 0) << asset->Name;
@@ -515,7 +531,7 @@ TEST_F(PoolingTest, ConfiguredDataAssetsAreNeverChanged_CatchesPoolsSetUpInPlace
 
 TEST_F(PoolingTest, SecondPoolingRemovesItselfAtOnceAndIsNotInitialized_CatchesADuplicateSetOfPools) {
     engine::GameObject& first = scene.Instantiate(PoolHolder());
-    Pooling* registered = Pooling::Instance();
+    Pooling* registered = Pooling::Find(scene);
     registered->Arrow.GetItem();
     const int objectsBefore = scene.ObjectCount();
     const int arrowsMade = arrows.awake;
@@ -527,7 +543,7 @@ TEST_F(PoolingTest, SecondPoolingRemovesItselfAtOnceAndIsNotInitialized_CatchesA
     EXPECT_EQ(second.transform().childCount(), 0);
     EXPECT_EQ(scene.ObjectCount(), objectsBefore + 1);  // only the second holder object itself
     EXPECT_EQ(arrows.awake, arrowsMade);
-    EXPECT_EQ(Pooling::Instance(), registered);
+    EXPECT_EQ(Pooling::Find(scene), registered);
     EXPECT_EQ(first.GetComponent<Pooling>(), registered);
     EXPECT_EQ(registered->Arrow.ActiveCount(), 1);
     EXPECT_EQ(registered->Arrow.WaitingCount(), 1);
@@ -535,7 +551,7 @@ TEST_F(PoolingTest, SecondPoolingRemovesItselfAtOnceAndIsNotInitialized_CatchesA
 
 TEST_F(PoolingTest, PooledObjectsOutliveALevelInstance_CatchesWaitingObjectsParentedIntoTheLevel) {
     scene.Instantiate(PoolHolder());
-    Pool& trampolinePool = Pooling::Instance()->Trampoline;
+    Pool& trampolinePool = Pooling::Find(scene)->Trampoline;
     engine::GameObject& level = scene.CreateGameObject("Level");
     engine::GameObject& taken = trampolinePool.GetItem();
     taken.transform().SetParent(&level.transform(), true);

@@ -142,8 +142,9 @@ TEST_F(LevelManagerTest, LoadWithoutGameManagerCreatesOneThatReadsTheStoredLevel
     engine::GameObject* made = scene->Find("GameManager");
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->GetComponent<GameManager>(), nullptr);
-    EXPECT_EQ(GameManager::Instance(), made->GetComponent<GameManager>());
-    EXPECT_EQ(GameManager::Instance()->CurrentLevel, 1);
+    EXPECT_EQ(GameManager::Find(*scene), made->GetComponent<GameManager>());
+    EXPECT_EQ(&GameManager::Of(*scene), made->GetComponent<GameManager>()) << "Of made no second one";
+    EXPECT_EQ(GameManager::Find(*scene)->CurrentLevel, 1);
     EXPECT_FALSE(engine::Log::DebugEnabled());
     EXPECT_EQ(ChildNames(*playZone), std::vector<std::string>{"Template1"});
 }
@@ -154,7 +155,7 @@ public:
     explicit EnemyLineUp(int count) : count_(count) {}
     void OnEnable() override {
         for (int i = 0; i < count_; ++i) {
-            engine::GameObject& enemy = Pooling::Instance()->Enemy.GetItem();
+            engine::GameObject& enemy = Pooling::Find(scene())->Enemy.GetItem();
             enemy.transform().SetParent(&transform(), true);
             enemy.SetActive(true);
         }

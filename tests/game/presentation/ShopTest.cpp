@@ -46,7 +46,7 @@ private:
     void BuyArcher() {
         log_->push_back("BuyArcher at level " + std::to_string(archerLevel_->Value) + " with " +
                         std::to_string(coin_->Value));
-        Pooling::Instance()->Player.GetItem().SetActive(true);
+        Pooling::Find(scene())->Player.GetItem().SetActive(true);
     }
     void BuyTrampoline() {
         log_->push_back("BuyTrampoline at level " + std::to_string(trampolineLevel_->Value) + " with " +

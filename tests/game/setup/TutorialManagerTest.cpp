@@ -176,7 +176,7 @@ TEST_F(TutorialManagerTest, HandDragsFromTheFirstArcherToTheSecondAtFullSizeAndL
             return root;
         });
         for (float z : {0.0f, -3.5f}) {
-            engine::GameObject& archer = Pooling::Instance()->Player.GetItem();
+            engine::GameObject& archer = Pooling::Find(s)->Player.GetItem();
             archer.transform().SetPosition({-10.0f, 0.0f, z});
             archer.SetActive(true);
             archers.push_back(&archer.transform());
