@@ -86,6 +86,7 @@ protected:
         shared.ArcherLevel.Value = 1;
         shared.TrampolineLevel.Value = 1;
         shared.TrampolineAmount.Value = 3;
+        shared.Prices = Economy{{0, 10}, {30, 20}, {10, 20}, {0, 10}};
     }
     void TearDown() override {
         SceneTest::TearDown();
