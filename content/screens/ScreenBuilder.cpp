@@ -105,6 +105,7 @@ std::function<void()> Call(Shop& shop, void (Shop::*handler)()) {
 /// (its alpha shows whether the balance pays, so a dimmed card shows the backing through) with its icon, caption
 /// and price label, and the veil that dims a card the field refuses. The card presses and shakes as one.
 struct ShopCard {
+    engine::GameObject* card = nullptr;
     engine::Button* button = nullptr;
     engine::Text* price = nullptr;
     engine::GameObject* veil = nullptr;
@@ -115,6 +116,7 @@ ShopCard AddShopCard(engine::Scene& scene, engine::Transform& bar, const char* n
     engine::GameObject& card = AddRect(scene, bar, std::string(name) + "Card", Region(low, high));
     AddPanel(scene, card.transform(), "Backing", Stretched(), style::kShopCardBacking, style::kButtonRadius, false);
     ShopCard out;
+    out.card = &card;
     out.button = &AddButton(scene, card.transform(), name, Stretched(), style::kWhite, style::kButtonRadius, nullptr);
     out.button->SetPressTarget(&card);
     engine::Transform& t = out.button->transform();
@@ -158,6 +160,8 @@ void AddShop(engine::Scene& scene, engine::Transform& safe, engine::Transform& m
     shop.BuyTrampolineButton = trampoline.button->gameObject().GetComponent<engine::Image>();
     shop.ArcherCostText = archer.price;
     shop.TrampolineCostText = trampoline.price;
+    shop.ArcherCard = archer.card;
+    shop.TrampolineCard = trampoline.card;
     shop.ArcherFullVeil = archer.veil;
     shop.TrampolineFullVeil = trampoline.veil;
     shop.PriceColor = style::kPriceGreen;

@@ -12,7 +12,7 @@ namespace screens {
 namespace {
 
 /// Laid over a pressed button's background: dark enough to see under a thumb, light enough to keep its colour.
-constexpr glm::vec4 kPressedShade{0.0f, 0.0f, 0.0f, 0.22f};
+constexpr glm::vec4 kPressedShade{0.0f, 0.0f, 0.0f, 0.14f};
 
 }  // namespace
 

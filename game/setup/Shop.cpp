@@ -116,7 +116,7 @@ void Shop::BuyArcher() {
         return;
     }
     const std::int64_t price = ArcherPrice();
-    if (Coin->Value < price || !ArcherFits()) return Refuse(*BuyArcherButton);
+    if (Coin->Value < price || !ArcherFits()) return Refuse(ArcherCard, *BuyArcherButton);
 
     const std::vector<engine::GameObject*> before = Taken(pools->Player);
     // Raised first: the placement sees the counter and the balance as they were before the sale.
@@ -127,9 +127,9 @@ void Shop::BuyArcher() {
 
 void Shop::BuyTrampoline() {
     if (!wired_) return;
-    if (!TrampolineFits()) return Refuse(*BuyTrampolineButton);
+    if (!TrampolineFits()) return Refuse(TrampolineCard, *BuyTrampolineButton);
     const std::int64_t price = TrampolinePrice();
-    if (Coin->Value < price) return Refuse(*BuyTrampolineButton);
+    if (Coin->Value < price) return Refuse(TrampolineCard, *BuyTrampolineButton);
 
     Pooling* pools = Pooling::Instance();
     const std::vector<engine::GameObject*> before = pools ? Taken(pools->Trampoline) : std::vector<engine::GameObject*>{};
@@ -154,8 +154,8 @@ void Shop::Commit(IntVariable& counter, std::int64_t price, const CoinScale& rul
     ChangeButtonsFade();
 }
 
-void Shop::Refuse(engine::Image& card) {
-    feedback::Shake(card.gameObject(), ShakeAmplitude);
+void Shop::Refuse(engine::GameObject* card, engine::Image& button) {
+    feedback::Shake(card ? *card : button.gameObject(), ShakeAmplitude);
     BusSystem::CallSoundPlay(SoundEffects::Refusal);
 }
 

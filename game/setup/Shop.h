@@ -37,6 +37,10 @@ public:
     engine::Text* ArcherCostText = nullptr;
     /// "Buy 50": the trampoline price.
     engine::Text* TrampolineCostText = nullptr;
+    /// What shakes when a sale is refused: the whole archer card (its button's object when unset).
+    engine::GameObject* ArcherCard = nullptr;
+    /// What shakes when a trampoline sale is refused.
+    engine::GameObject* TrampolineCard = nullptr;
     /// Shown over the archer card while every trampoline carries an archer.
     engine::GameObject* ArcherFullVeil = nullptr;
     /// Shown over the trampoline card while the field holds the most trampolines it can.
@@ -96,8 +100,8 @@ private:
     /// After an announced sale: moves `counter` on, takes `price` coins, and shows the next price (by `rule`) on
     /// `label`, with the sound, the punch and the pulse.
     void Commit(IntVariable& counter, std::int64_t price, const CoinScale& rule, engine::Text& label);
-    /// The answer to a refused sale: the card shakes and the refusal sound plays.
-    void Refuse(engine::Image& card);
+    /// The answer to a refused sale: the card (or, unset, the button's object) shakes and the refusal sound plays.
+    void Refuse(engine::GameObject* card, engine::Image& button);
     /// Shows a veil while the field refuses what the balance would pay, and the price in the colour of its card.
     static void ShowAvailability(const engine::Image& card, engine::Text& label, engine::GameObject* veil, bool fits,
                                  glm::vec4 priceColor, glm::vec4 dimmedPriceColor);
