@@ -25,7 +25,8 @@ namespace {
 using Strings = std::vector<std::string>;
 
 /// Stands in for the placement: on a sold archer it lends one from the Player pool, on a sold trampoline it counts
-/// one more (clamped to 15), and it logs what the shop's shared variables hold at that moment.
+/// one more (clamped to 15) and lends one from the Trampoline pool, and it logs what the shop's shared variables
+/// hold at that moment.
 class PlacementStandIn : public engine::Component {
 public:
     PlacementStandIn(Strings* log, IntVariable* coin, IntVariable* archerLevel, IntVariable* trampolineLevel,
@@ -56,6 +57,7 @@ private:
         log_->push_back("BuyTrampoline at level " + std::to_string(trampolineLevel_->Value) + " with " +
                         std::to_string(coin_->Value));
         trampolineAmount_->Value = std::min(trampolineAmount_->Value + 1, 15);
+        Pooling::Instance()->Trampoline.GetItem().SetActive(true);
     }
     void SetCoins() { log_->push_back("SetCoins " + std::to_string(coin_->Value)); }
     void SoundPlay(SoundEffects effect) { log_->push_back(std::string("SoundPlay ") + ToString(effect)); }
@@ -382,6 +384,24 @@ TEST_F(ShopTest, BoughtArcherPopsInFromSmallAndThePricePunches) {
     Settle();
     EXPECT_EQ(bought->transform().localScale(), glm::vec3(1.0f));
     EXPECT_EQ(shop->ArcherCostText->transform().localScale(), labelRest);
+}
+
+TEST_F(ShopTest, BoughtTrampolineEasesInWithoutOvershoot) {
+    coin.Value = 100;
+    Open(0);
+    shop->BuyTrampoline();
+    engine::GameObject* bought = nullptr;
+    pools->Trampoline.ForEachActive([&](int, engine::GameObject* o) { bought = o; });
+    ASSERT_NE(bought, nullptr);
+    float largest = 0.0f;
+    Frames(1);
+    EXPECT_LT(bought->transform().localScale().x, 0.6f) << "the trampoline starts small";
+    for (int i = 0; i < static_cast<int>(feedback::kEaseInDuration * 60.0f) + 2; ++i) {
+        Frames(1);
+        largest = std::max(largest, bought->transform().localScale().x);
+    }
+    EXPECT_FLOAT_EQ(largest, 1.0f) << "it settles on its size without growing past it";
+    EXPECT_EQ(bought->transform().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(ShopTest, QuickSecondRefusalRestartsTheShakeFromTheRestPose) {
