@@ -41,6 +41,8 @@ void Play(engine::GameObject& object, float duration, engine::Ease ease, Pose po
 
 }  // namespace
 
+void Finish(engine::GameObject& object) { Settled(object); }
+
 void PopIn(engine::GameObject& object) {
     Settled(object);
     engine::Transform& t = object.transform();

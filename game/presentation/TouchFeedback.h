@@ -15,6 +15,9 @@ inline constexpr float kEaseInDuration = 0.3f;
 inline constexpr float kPunchDuration = 0.25f;
 inline constexpr float kShakeDuration = 0.4f;
 
+/// Ends the answers still running on the object at once, on its rest pose.
+void Finish(engine::GameObject& object);
+
 /// Grows the object from a fifth of its scale to its scale, overshooting a little on the way (a bought archer).
 void PopIn(engine::GameObject& object);
 /// Grows the object from `fromScale` (a fraction, 0 … 1) of its scale to its scale, slowing down at the end

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Pointer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -75,6 +76,7 @@ void Shop::OnEnable() {
         if (!part) throw std::logic_error(std::string("Shop: no ") + name + " wired");
     wired_ = true;
     subscriptions.Add(BusSystem::OnNewLevelLoad, this, &Shop::ChangeButtonsFade);
+    subscriptions.Add(BusSystem::OnNewLevelStart, this, &Shop::FinishArrivals);
 }
 
 void Shop::OnDisable() { subscriptions.Release(); }
@@ -87,9 +89,16 @@ void Shop::Start() {
 
 void Shop::Update() {
     if (!wired_) return;
+    if (engine::Pointer::down()) FinishArrivals();
     ShowAvailability(*BuyArcherButton, *ArcherCostText, ArcherFullVeil, ArcherFits(), PriceColor, DimmedPriceColor);
     ShowAvailability(*BuyTrampolineButton, *TrampolineCostText, TrampolineFullVeil, TrampolineFits(), PriceColor,
                      DimmedPriceColor);
+}
+
+void Shop::FinishArrivals() {
+    for (const engine::Ref<engine::GameObject>& object : arriving_)
+        if (engine::GameObject* live = object.get()) feedback::Finish(*live);
+    arriving_.clear();
 }
 
 bool Shop::ArcherDimmed() const { return BalanceDimmed(*BuyArcherButton) || !ArcherFits(); }
@@ -121,7 +130,10 @@ void Shop::BuyArcher() {
     const std::vector<engine::GameObject*> before = Taken(pools->Player);
     // Raised first: the placement sees the counter and the balance as they were before the sale.
     BusSystem::CallBuyArcher();
-    if (engine::GameObject* archer = NewlyTaken(pools->Player, before)) feedback::PopIn(*archer);
+    if (engine::GameObject* archer = NewlyTaken(pools->Player, before)) {
+        feedback::PopIn(*archer);
+        arriving_.emplace_back(archer);
+    }
     Commit(*ArcherLevel, price, Prices->archerPrice, *ArcherCostText);
 }
 
@@ -136,10 +148,14 @@ void Shop::BuyTrampoline() {
     const engine::GameObject* boardBefore = ShownBoard(scene());
     // The placement adds the trampoline (and counts it) while this raise runs.
     BusSystem::CallBuyTrampoline();
-    if (engine::GameObject* trampoline = pools ? NewlyTaken(pools->Trampoline, before) : nullptr)
+    if (engine::GameObject* trampoline = pools ? NewlyTaken(pools->Trampoline, before) : nullptr) {
         feedback::EaseIn(*trampoline, kTrampolineStart);
-    if (engine::GameObject* board = ShownBoard(scene()); board && board != boardBefore)
+        arriving_.emplace_back(trampoline);
+    }
+    if (engine::GameObject* board = ShownBoard(scene()); board && board != boardBefore) {
         feedback::EaseIn(*board, kBoardStart);
+        arriving_.emplace_back(board);
+    }
     Commit(*TrampolineLevel, price, Prices->trampolinePrice, *TrampolineCostText);
 }
 

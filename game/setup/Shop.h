@@ -3,7 +3,10 @@
 
 #include <glm/vec4.hpp>
 
+#include <vector>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Subscriptions.h"
 #include "game/core/Economy.h"
 
@@ -21,7 +24,8 @@ struct IntVariable;
 /// counter and the balance change, the coin counter is told, the purchase sound plays, the price label shows the
 /// next price with a punch, a haptic pulse answers, and the cards are dimmed again; what was bought pops or eases
 /// in. A refused sale (too few coins, no free trampoline, a full field) changes nothing: the card shakes and the
-/// refusal sound plays.
+/// refusal sound plays. The pop and the ease end at once when the next touch begins or the level starts, so that
+/// nothing the field does next (a drag, a merge, the battle) finds a bought archer or trampoline off its size.
 ///
 /// Dimming: a card's image is at half opacity while the balance cannot pay its price, recomputed at each level load
 /// and after each sale (earned coins wait for the next load). A card the field refuses although the balance pays
@@ -71,8 +75,11 @@ public:
     void OnDisable() override;
     /// Writes both price labels and dims what the balance cannot pay.
     void Start() override;
-    /// Keeps the veils and price colours in step with the field (a merge frees a trampoline).
+    /// Keeps the veils and price colours in step with the field (a merge frees a trampoline), and ends the pops
+    /// when a touch begins.
     void Update() override;
+    /// Ends the pop of a bought archer and the ease of a bought trampoline or board, if they still run.
+    void FinishArrivals();
 
     /// Buy-archer tap: sells a rank-1 archer when the balance pays and a trampoline is free.
     void BuyArcher();
@@ -107,6 +114,8 @@ private:
                                  glm::vec4 priceColor, glm::vec4 dimmedPriceColor);
     void WritePriceLabels();
 
+    /// What was bought and still pops or eases in.
+    std::vector<engine::Ref<engine::GameObject>> arriving_;
     // Set once OnEnable found every part: a shop built without them stays inert after its build failed.
     bool wired_ = false;
     engine::Subscriptions subscriptions;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Pointer.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
@@ -403,6 +404,39 @@ TEST_F(ShopTest, BoughtTrampolineEasesInWithoutOvershoot) {
     EXPECT_FLOAT_EQ(largest, 1.0f) << "it settles on its size without growing past it";
     EXPECT_EQ(bought->transform().localScale(), glm::vec3(1.0f));
 }
+
+struct Interruption {
+    const char* name;
+    bool byTouch;  // else by the level's start
+};
+
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedPopTest : public ShopTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedPopTest, NextTouchOrTheLevelStartFindsTheBoughtArcherAtItsSize) {
+    coin.Value = 100;
+    Open(2);
+    shop->BuyArcher();
+    engine::GameObject* bought = nullptr;
+    pools->Player.ForEachActive([&](int, engine::GameObject* o) { bought = o; });
+    ASSERT_NE(bought, nullptr);
+    Frames(2);
+    ASSERT_LT(bought->transform().localScale().x, 1.0f);
+
+    if (GetParam().byTouch) {
+        engine::Pointer::Feed(true, {10.0f, 10.0f});
+        Frames(1);
+        engine::Pointer::Reset();
+    } else {
+        BusSystem::CallNewLevelStart();
+    }
+    EXPECT_EQ(bought->transform().localScale(), glm::vec3(1.0f)) << "a drag or a battle must not start mid-pop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shop, InterruptedPopTest,
+                         ::testing::Values(Interruption{"ByATouch", true}, Interruption{"ByTheLevelStart", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ShopTest, QuickSecondRefusalRestartsTheShakeFromTheRestPose) {
     Open(0);
