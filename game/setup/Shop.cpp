@@ -66,12 +66,15 @@ engine::GameObject* ShownBoard(engine::Scene& scene) {
 
 void Shop::OnEnable() {
     // A template that forgets a part would sell silently wrong; it fails here, when it is built.
-    const std::pair<const void*, const char*> parts[] = {
-        {BuyArcherButton, "BuyArcherButton"}, {BuyTrampolineButton, "BuyTrampolineButton"},
-        {ArcherCostText, "ArcherCostText"},   {TrampolineCostText, "TrampolineCostText"},
-        {Coin, "Coin"},                       {ArcherLevel, "ArcherLevel"},
-        {TrampolineLevel, "TrampolineLevel"}, {TrampolineAmount, "TrampolineAmount"},
-        {Prices, "Prices"}};
+    const std::pair<const void*, const char*> parts[] = {{BuyArcherButton, "BuyArcherButton"},
+                                                         {BuyTrampolineButton, "BuyTrampolineButton"},
+                                                         {ArcherCostText, "ArcherCostText"},
+                                                         {TrampolineCostText, "TrampolineCostText"},
+                                                         {Coin, "Coin"},
+                                                         {ArcherLevel, "ArcherLevel"},
+                                                         {TrampolineLevel, "TrampolineLevel"},
+                                                         {TrampolineAmount, "TrampolineAmount"},
+                                                         {Prices, "Prices"}};
     for (const auto& [part, name] : parts)
         if (!part) throw std::logic_error(std::string("Shop: no ") + name + " wired");
     wired_ = true;
@@ -144,7 +147,8 @@ void Shop::BuyTrampoline() {
     if (Coin->Value < price) return Refuse(TrampolineCard, *BuyTrampolineButton);
 
     Pooling* pools = Pooling::Instance();
-    const std::vector<engine::GameObject*> before = pools ? Taken(pools->Trampoline) : std::vector<engine::GameObject*>{};
+    const std::vector<engine::GameObject*> before =
+        pools ? Taken(pools->Trampoline) : std::vector<engine::GameObject*>{};
     const engine::GameObject* boardBefore = ShownBoard(scene());
     // The placement adds the trampoline (and counts it) while this raise runs.
     BusSystem::CallBuyTrampoline();

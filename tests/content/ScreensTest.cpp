@@ -274,7 +274,8 @@ TEST_F(ScreensTest, PricesOnDimmedCardsReadAtFourAndAHalfToOneWhateverTheFieldSh
     shared.Coin.Value = 0;
     Open();
     // Dimmed by the balance: the half-transparent card over its own opaque backing, so the field never shows.
-    const glm::vec3 byBalance = Over(screens.ImageNamed("BuyArcherButton")->color(), glm::vec3(screens::style::kShopCardBacking));
+    const glm::vec3 backing(screens::style::kShopCardBacking);
+    const glm::vec3 byBalance = Over(screens.ImageNamed("BuyArcherButton")->color(), backing);
     const glm::vec3 price(screens.ArcherCostText->color());
     EXPECT_GE(Contrast(price, byBalance), 4.5);
     EXPECT_EQ(price, glm::vec3(screens::style::kDimmedPrice));

@@ -49,7 +49,9 @@ check_layout() {
     # The end panel's button sits in the middle of the column, as on the phone.
     rects "$WORK/$1.out" 2 | awk -v what="$2" '$1 == "ContinueButton" {
         found = 1; centre = $2 + $4 / 2
-        if (centre < 265 || centre > 275) { printf "%s: the continue button is centred at x %s, not 270\n", what, centre; exit 1 }
+        if (centre < 265 || centre > 275) {
+            printf "%s: the continue button is centred at x %s, not 270\n", what, centre; exit 1
+        }
     } END { if (!found) { printf "%s: no ContinueButton in ui.rects\n", what; exit 1 } }' >&2 || fail "$2: win panel"
 }
 
