@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/presentation/UIManager.h"
+#include "game/setup/Shop.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr double kMaxPixels = 100000;
 constexpr Range kSeconds{0, kMaxWaitSeconds, false, "seconds"};
 constexpr Range kFrameCount{0, kMaxFrames, true, "a frame count"};
 constexpr Range kPixels{-kMaxPixels, kMaxPixels, false, "pixels"};
-constexpr Range kSlots{0, UIManager::MAX_TRAMPOLINES - 1, true, "a trampoline slot"};
+constexpr Range kSlots{0, Shop::MAX_TRAMPOLINES - 1, true, "a trampoline slot"};
 
 struct Syntax {
     Kind kind;

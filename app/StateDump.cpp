@@ -27,6 +27,7 @@
 #include "game/setup/EnemyRank.h"
 #include "game/setup/PlacementManager.h"
 #include "game/setup/PlayerRank.h"
+#include "game/setup/Shop.h"
 #include "game/setup/TutorialManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 using json = nlohmann::ordered_json;
 
@@ -185,6 +187,13 @@ json Ui(engine::Scene& scene, const ScreenObjects& screens) {
         ui["alpha"][name] = image ? json(image->color().a) : json(nullptr);
     }
     ui["rects"] = Rects(screens);
+    // Extensions: the button a finger holds down now (by its object's name, or null), and whether each shop card
+    // looks dimmed, by the balance or by a full field.
+    const engine::Button* pressed = screens.ui ? screens.ui->PressedButton() : nullptr;
+    ui["pressed"] = pressed ? json(pressed->gameObject().name()) : json(nullptr);
+    const Shop* shop = screens.shop;
+    ui["dimmed"] = {
+        {"BuyArcherButton", shop && shop->ArcherDimmed()}, {"BuyTrampolineButton", shop && shop->TrampolineDimmed()}};
     return ui;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "content/SaveFile.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/GameArea.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/FrameStats.h"
@@ -169,7 +170,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Display> display;
     if (cl.headless) {
-        engine::Screen::SetSize(cl.width, cl.height);
+        // The game area a window of this size would show: a landscape size plays in the portrait column, as on a
+        // desktop, so headless scenarios lay out and reach the screen as a player would.
+        const engine::PixelRect area = engine::FitGameArea(cl.width, cl.height);
+        engine::Screen::SetArea(cl.width, cl.height, area.x, area.y, area.width, area.height);
     } else {
         DisplayOptions options;
         if (cl.sizeGiven) {

@@ -204,6 +204,7 @@ void ReadGameFile(const JsonNode& root, GameData& game) {
             });
         });
         r.Required("spawnPoints", [&](const JsonNode& n) { game.spawnPoints = ReadSpawnPoints(n); });
+        r.Required("economy", [&](const JsonNode& n) { gamedata::ReadEconomy(n, game.economy); });
         r.Required("tuning", [&](const JsonNode& n) { gamedata::ReadTuning(n, game.tuning, true); });
     });
 }

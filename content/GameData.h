@@ -13,6 +13,10 @@
 //                  of REQUIRED_COLLISIONS must be listed. Ray casts take their own layer masks and ignore the matrix.
 //   "spawnPoints": [[x, y, z], ...], the enemy spawn points of a level that has none of its own; at least one,
 //                  each within DataRanges::ENEMY_SPOT.
+//   "economy":     {"archerPrice"|"trampolinePrice"|"winReward"|"lossReward": {"base": b, "perStep": s}}, all
+//                  required: b + s × counter coins, the archer counter for the archer price and both rewards, the
+//                  trampoline counter for the trampoline price. base 0 … 1000000, perStep 0 … 10000; a price is
+//                  at least 1 coin at counter 1. The same for every level: the shop and the save outlive a level.
 //   "tuning":      every value of TuningValues (content/data/Tuning.h), all fields present, each number within
 //                  its range of content/data/DataRanges.h.
 //
@@ -43,6 +47,7 @@
 
 #include "content/data/DataError.h"
 #include "content/data/Tuning.h"
+#include "game/core/Economy.h"
 
 /// The time of day of a level.
 enum class Sky { Day, Night };
@@ -134,6 +139,8 @@ struct GameData {
     PhysicsLayers physics;
     /// Default enemy spawn points (world positions).
     std::vector<glm::vec3> spawnPoints;
+    /// Prices and rewards.
+    Economy economy;
     /// game.json's tuning, before any level's overrides.
     TuningValues tuning;
     /// Levels at the head of `levels` played once, at the beginning.

@@ -18,6 +18,7 @@
 #include "engine/services/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/SettingsManager.h"
 
 namespace {
@@ -54,6 +55,7 @@ GameSession::GameSession(const GameData& data, const SessionConfig& config) : da
     // frame; a muted game must not blip while the mixer already runs, so the stored choice applies from the start.
     engine::Audio::SetVolume(store_->GetInt(SettingsManager::SOUND_OPTIONS, 1) == 1 ? 1.0f : 0.0f);
     shared_ = std::make_unique<SharedData>();
+    shared_->Prices = data_.economy;
     auto step = std::chrono::steady_clock::now();
     effectClips_ = Sounds::MakeEffects();
     musicClips_ = Sounds::MakeMusic();
@@ -79,6 +81,8 @@ void GameSession::BuildScene() {
     refs.data = &data_;
     refs.shared = shared_.get();
     for (std::size_t i = 0; i < refs.effects.size() && i < effectClips_.size(); ++i) refs.effects[i] = effectClips_[i].get();
+    // The refusal buzz is made once for the whole run, like the tap click.
+    refs.effects[static_cast<std::size_t>(AudioManager::SlotOf(SoundEffects::Refusal))] = &Sounds::Refusal();
     for (std::size_t i = 0; i < refs.music.size() && i < musicClips_.size(); ++i) refs.music[i] = musicClips_[i].get();
     refs.effectsSource = effectsSource_.get();
     refs.musicSource = musicSource_.get();
@@ -111,6 +115,7 @@ void GameSession::Quit() { engine::App::Quit(*scene_); }
 int GameSession::EffectSlotOf(const std::string& clipName) const {
     for (std::size_t i = 0; i < effectClips_.size(); ++i)
         if (effectClips_[i]->name() == clipName) return static_cast<int>(i);
+    if (clipName == Sounds::Refusal().name()) return AudioManager::SlotOf(SoundEffects::Refusal);
     return -1;
 }
 

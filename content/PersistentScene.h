@@ -15,7 +15,7 @@ struct ScreenObjects;
 struct PersistentSceneRefs {
     const GameData* data = nullptr;
     SharedData* shared = nullptr;
-    std::array<const engine::AudioClip*, 7> effects{};
+    std::array<const engine::AudioClip*, 8> effects{};
     std::array<const engine::AudioClip*, 2> music{};
     engine::AudioSource* effectsSource = nullptr;
     engine::AudioSource* musicSource = nullptr;

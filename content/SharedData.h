@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "game/core/Economy.h"
 #include "game/core/GameTypes.h"
 #include "game/core/IntVariable.h"
 #include "game/core/PlayerRanksData.h"
@@ -38,6 +39,9 @@ struct SharedData {
     std::array<IntVariable, RANK_COUNT> EnemyHealthRank;
     /// Damage of an arrow shot by an enemy archer, by rank: from the tuning, never saved.
     std::array<IntVariable, RANK_COUNT> EnemyArrowDamages;
+
+    /// What the shop charges and a level pays: from the game data, never saved.
+    Economy Prices;
 
     /// Pointers to the 14 HealthRank entries, in rank order, for components that hold a list of variables.
     std::vector<IntVariable*> HealthRankList();

@@ -68,6 +68,11 @@ inline constexpr PositionRange ENEMYS_PARENT{{14.0f, 26.0f, "metres, world x"}, 
 inline constexpr PositionRange ENEMY_LAUNCH_POINT{{0.0f, 68.0f, "metres, world x"}, {-2.0f, 20.0f, "metres, world y"},
                                                   DUEL_PLANE_Z};
 
+/// The fixed part of a price or a reward, and what each purchase adds to it. Prices and rewards are computed in
+/// 64 bits and a reward is capped to what the coin counter holds, so these only keep the economy sensible.
+inline constexpr int MAX_COIN_BASE = 1'000'000;
+inline constexpr int MAX_COIN_STEP = 10'000;
+
 /// Deepest nesting of objects and arrays in a data file. The shipped files nest 6 deep.
 inline constexpr int MAX_NESTING = 32;
 

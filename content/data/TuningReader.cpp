@@ -57,7 +57,30 @@ void ReadBobbing(ObjectReader& r, bool complete, BobbingTuning& b) {
     Field(r, complete, "moveDown", [&](const JsonNode& n) { b.moveDown = ReadCurve(n); });
 }
 
+CoinScale ReadCoinScale(const JsonNode& node, bool isPrice) {
+    CoinScale scale;
+    ReadObject(node, [&](ObjectReader& r) {
+        r.Required("base", [&](const JsonNode& n) { scale.base = n.Int(0, DataRanges::MAX_COIN_BASE); });
+        r.Required("perStep", [&](const JsonNode& n) {
+            scale.perStep = n.Int(0, DataRanges::MAX_COIN_STEP);
+            // A free first purchase would hand out archers or trampolines for nothing, level after level.
+            if (isPrice && scale.At(1) < 1)
+                n.ExpectedValue("a price of at least 1 coin at the first purchase (base + perStep >= 1)");
+        });
+    });
+    return scale;
+}
+
 }  // namespace
+
+void ReadEconomy(const JsonNode& node, Economy& economy) {
+    ReadObject(node, [&](ObjectReader& r) {
+        r.Required("archerPrice", [&](const JsonNode& n) { economy.archerPrice = ReadCoinScale(n, true); });
+        r.Required("trampolinePrice", [&](const JsonNode& n) { economy.trampolinePrice = ReadCoinScale(n, true); });
+        r.Required("winReward", [&](const JsonNode& n) { economy.winReward = ReadCoinScale(n, false); });
+        r.Required("lossReward", [&](const JsonNode& n) { economy.lossReward = ReadCoinScale(n, false); });
+    });
+}
 
 CurveValue ReadCurve(const JsonNode& node) {
     const std::vector<JsonNode> items = node.Items("a curve, a list of keys {time, value, inTangent, outTangent}");

@@ -21,6 +21,7 @@
 #include "game/presentation/FramingArea.h"
 #include "game/presentation/SettingsManager.h"
 #include "game/presentation/UIManager.h"
+#include "game/setup/Shop.h"
 
 namespace {
 
@@ -93,37 +94,85 @@ void AddMainMenu(engine::Scene& scene, engine::Transform& safe, UIManager& manag
             "gear", style::kWhite);
 }
 
-/// One buy button of the shop: a white card (its alpha shows whether the balance pays), an icon, a caption and
-/// the price label.
-engine::Button& AddShopButton(engine::Scene& scene, engine::Transform& parent, const char* name, glm::vec2 low,
-                              glm::vec2 high, const char* icon, const char* caption, const char* priceName,
-                              engine::Text*& price, std::function<void()> onClick) {
-    engine::Button& button = AddButton(scene, parent, name, Region(low, high), style::kWhite, style::kButtonRadius,
-                                       std::move(onClick));
-    engine::Transform& t = button.transform();
+/// A tap handler that calls a Shop operation while the shop lives.
+std::function<void()> Call(Shop& shop, void (Shop::*handler)()) {
+    return [target = engine::Ref<Shop>(shop), handler] {
+        if (Shop* s = target.get()) (s->*handler)();
+    };
+}
+
+/// One card of the shop, `low` … `high` of the shop bar: an opaque backing, and over it the white buy button
+/// (its alpha shows whether the balance pays, so a dimmed card shows the backing through) with its icon, caption
+/// and price label, and the veil that dims a card the field refuses. The card presses and shakes as one.
+struct ShopCard {
+    engine::GameObject* card = nullptr;
+    engine::Button* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::GameObject* veil = nullptr;
+};
+
+ShopCard AddShopCard(engine::Scene& scene, engine::Transform& bar, const char* name, glm::vec2 low, glm::vec2 high,
+                     const char* icon, const char* caption, const char* priceName) {
+    engine::GameObject& card = AddRect(scene, bar, std::string(name) + "Card", Region(low, high));
+    AddPanel(scene, card.transform(), "Backing", Stretched(), style::kShopCardBacking, style::kButtonRadius, false);
+    ShopCard out;
+    out.card = &card;
+    out.button = &AddButton(scene, card.transform(), name, Stretched(), style::kWhite, style::kButtonRadius, nullptr);
+    out.button->SetPressTarget(&card);
+    engine::Transform& t = out.button->transform();
+    // The veil dims like the half-transparent card over its backing, under the icon and labels.
+    engine::Image& veil = AddPanel(scene, t, "FullVeil", Stretched(),
+                                   glm::vec4(glm::vec3(style::kShopCardBacking), 1.0f - style::kDimmedCardAlpha),
+                                   style::kButtonRadius, false);
+    out.veil = &veil.gameObject();
+    out.veil->SetActive(false);
     AddIcon(scene, t, "Icon", Pinned({0.0f, 0.5f}, {20.0f, 0.0f}, {110.0f, 110.0f}), icon, style::kPlayerBlue);
     // Caption over price, in the part of the card right of the icon.
     engine::GameObject& labels = AddRect(scene, t, "Labels", Stretched({140.0f, 20.0f}, {16.0f, 20.0f}));
     AddText(scene, labels.transform(), "Caption", Region({0.0f, 0.55f}, {1.0f, 1.0f}), caption, style::kCaptionFont,
             style::kInk);
-    price = &AddText(scene, labels.transform(), priceName, Region({0.0f, 0.0f}, {1.0f, 0.55f}), "", style::kPriceFont,
-                     style::kPriceGreen);
-    return button;
+    out.price = &AddText(scene, labels.transform(), priceName, Region({0.0f, 0.0f}, {1.0f, 0.55f}), "",
+                         style::kPriceFont, style::kPriceGreen);
+    return out;
 }
 
-/// The setup screen: the two buy buttons above the start button.
-void AddShop(engine::Scene& scene, engine::Transform& safe, UIManager& manager, ScreenObjects& out) {
-    engine::GameObject& shop = AddGroup(scene, safe, "PreGame");
-    out.PreGame = &shop;
-    // Above the start button; the two buttons share the width, so narrow phones keep both whole.
-    engine::GameObject& bar = AddRect(scene, shop.transform(), "ShopBar", Across(0.0f, 230.0f, style::kShopHeight));
+/// The setup screen: the two buy cards above the start button, and the shop that sells through them.
+void AddShop(engine::Scene& scene, engine::Transform& safe, engine::Transform& managers, SharedData& shared,
+             ScreenObjects& out) {
+    engine::GameObject& group = AddGroup(scene, safe, "PreGame");
+    out.PreGame = &group;
+    // Above the start button; the two cards share the width, so narrow phones keep both whole.
+    engine::GameObject& bar = AddRect(scene, group.transform(), "ShopBar", Across(0.0f, 230.0f, style::kShopHeight));
     MarkCover(bar);
-    out.BuyArcherButton = &AddShopButton(scene, bar.transform(), "BuyArcherButton", {0.0f, 0.0f}, {0.48f, 1.0f},
-                                         "archer", "Archer", "ArcherCostText", out.ArcherCostText,
-                                         Call(manager, &UIManager::BuyArcher));
-    out.BuyTrampolineButton = &AddShopButton(scene, bar.transform(), "BuyTrampolineButton", {0.52f, 0.0f},
-                                             {1.0f, 1.0f}, "trampoline", "Trampoline", "TrampolineCostText",
-                                             out.TrampolineCostText, Call(manager, &UIManager::BuyTrampoline));
+    const ShopCard archer = AddShopCard(scene, bar.transform(), "BuyArcherButton", {0.0f, 0.0f}, {0.48f, 1.0f},
+                                        "archer", "Archer", "ArcherCostText");
+    const ShopCard trampoline = AddShopCard(scene, bar.transform(), "BuyTrampolineButton", {0.52f, 0.0f},
+                                            {1.0f, 1.0f}, "trampoline", "Trampoline", "TrampolineCostText");
+    out.BuyArcherButton = archer.button;
+    out.ArcherCostText = archer.price;
+    out.BuyTrampolineButton = trampoline.button;
+    out.TrampolineCostText = trampoline.price;
+
+    // On an always-active object: its purchase answers must run on while the screen changes.
+    Shop& shop = scene.CreateGameObject("Shop", &managers).AddComponent<Shop>();
+    out.shop = &shop;
+    shop.BuyArcherButton = archer.button->gameObject().GetComponent<engine::Image>();
+    shop.BuyTrampolineButton = trampoline.button->gameObject().GetComponent<engine::Image>();
+    shop.ArcherCostText = archer.price;
+    shop.TrampolineCostText = trampoline.price;
+    shop.ArcherCard = archer.card;
+    shop.TrampolineCard = trampoline.card;
+    shop.ArcherFullVeil = archer.veil;
+    shop.TrampolineFullVeil = trampoline.veil;
+    shop.PriceColor = style::kPriceGreen;
+    shop.DimmedPriceColor = style::kDimmedPrice;
+    shop.Coin = &shared.Coin;
+    shop.ArcherLevel = &shared.ArcherLevel;
+    shop.TrampolineLevel = &shared.TrampolineLevel;
+    shop.TrampolineAmount = &shared.TrampolineAmount;
+    shop.Prices = &shared.Prices;
+    archer.button->onClick = Call(shop, &Shop::BuyArcher);
+    trampoline.button->onClick = Call(shop, &Shop::BuyTrampoline);
 }
 
 /// One side's army counter: a coloured badge with an archer icon and the number.
@@ -208,14 +257,9 @@ void WireUIManager(UIManager& manager, SharedData& shared, const ScreenObjects& 
     manager.PreGame = out.PreGame;
     manager.InGame = out.InGame;
     manager.EndGame = out.EndGame;
-    manager.BuyArcherButton = out.BuyArcherButton->gameObject().GetComponent<engine::Image>();
-    manager.BuyTrampolineButton = out.BuyTrampolineButton->gameObject().GetComponent<engine::Image>();
-    manager.ArcherCostText = out.ArcherCostText;
-    manager.TrampolineCostText = out.TrampolineCostText;
     manager.Coin = &shared.Coin;
     manager.ArcherLevel = &shared.ArcherLevel;
-    manager.TrampolineLevel = &shared.TrampolineLevel;
-    manager.TrampolineAmount = &shared.TrampolineAmount;
+    manager.Prices = &shared.Prices;
 }
 
 }  // namespace
@@ -245,7 +289,7 @@ ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, Shar
     engine::Transform& s = safe.transform();
     // The setup camera frames the army inside the safe area, clear of the covers marked below it.
     safe.AddComponent<FramingArea>().role = FramingArea::Role::Usable;
-    AddShop(scene, s, manager, out);
+    AddShop(scene, s, r, shared, out);
     AddBattleHud(scene, s, out);
     AddHud(scene, s, out);
     AddMainMenu(scene, s, manager, out);

@@ -12,6 +12,7 @@ class UISystem;
 }  // namespace engine
 class SettingsManager;
 class SettingSwitch;
+class Shop;
 class UIManager;
 
 /// Everything the screen canvas is made of that someone outside it reads or taps: the state dump, the scenario
@@ -22,6 +23,7 @@ struct ScreenObjects {
     engine::Canvas* canvas = nullptr;
     engine::UISystem* ui = nullptr;      ///< turns pointer presses into taps; the scene needs exactly one
     UIManager* uiManager = nullptr;
+    Shop* shop = nullptr;                ///< sells through the two buy cards
     SettingsManager* settingsManager = nullptr;
 
     // groups and panels

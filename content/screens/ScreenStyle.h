@@ -42,6 +42,12 @@ inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kHudBackground{0.08f, 0.10f, 0.18f, 0.60f};
 inline constexpr glm::vec4 kCard{0.13f, 0.16f, 0.27f, 0.97f};
 inline constexpr glm::vec4 kSwitchBackground{0.22f, 0.27f, 0.40f, 1.0f};
+/// Behind a shop card: a dimmed card (white at kDimmedCardAlpha over it) reads as grey, whatever the field shows.
+inline constexpr glm::vec4 kShopCardBacking{0.42f, 0.45f, 0.52f, 1.0f};
+/// The alpha of a shop card the balance cannot pay.
+inline constexpr float kDimmedCardAlpha = 0.5f;
+/// A price on a dimmed card: slate, 5.5 : 1 on the grey of a dimmed card.
+inline constexpr glm::vec4 kDimmedPrice{0.20f, 0.24f, 0.32f, 1.0f};
 inline constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.60f};
 inline constexpr glm::vec4 kVictory{1.0f, 0.84f, 0.30f, 1.0f};
 inline constexpr glm::vec4 kDefeat{0.95f, 0.45f, 0.40f, 1.0f};

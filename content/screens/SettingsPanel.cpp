@@ -56,6 +56,7 @@ SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& p
     };
     // The backdrop comes first and the card is its sibling, not its child: a tap on the card must not close it.
     parts.backdrop = &AddButton(scene, panel.transform(), "Backdrop", Stretched(), style::kBackdrop, 0.0f, hide);
+    parts.backdrop->SetShowsPress(false);
 
     engine::Image& card = AddPanel(scene, panel.transform(), "Card", Across(0.5f, 0.0f, kCardHeight, kCardInset),
                                    style::kCard, style::kCardRadius);

@@ -9,6 +9,12 @@
 #include "engine/ui/RectTransform.h"
 
 namespace screens {
+namespace {
+
+/// Laid over a pressed button's background: dark enough to see under a thumb, light enough to keep its colour.
+constexpr glm::vec4 kPressedShade{0.0f, 0.0f, 0.0f, 0.14f};
+
+}  // namespace
 
 Box Pinned(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, anchor, offset, size}; }
 
@@ -69,6 +75,11 @@ engine::Button& AddButton(engine::Scene& scene, engine::Transform& parent, std::
     engine::Image& background = AddPanel(scene, parent, std::move(name), box, color, radius);
     auto& button = background.gameObject().AddComponent<engine::Button>();
     button.onClick = std::move(onClick);
+    // The first child, so it darkens the background under the button's icon and labels.
+    engine::Image& shade = AddPanel(scene, background.transform(), "PressedShade", Stretched(), kPressedShade, radius,
+                                    false);
+    shade.gameObject().SetActive(false);
+    button.SetPressedShade(&shade.gameObject());
     return button;
 }
 

@@ -53,7 +53,8 @@ engine::Image& AddIcon(engine::Scene& scene, engine::Transform& parent, std::str
 engine::Text& AddText(engine::Scene& scene, engine::Transform& parent, std::string name, const Box& box,
                       std::string text, float fontSize, glm::vec4 color,
                       engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
-/// A rounded button: an Image in `color` that takes the taps and a Button calling `onClick`.
+/// A rounded button: an Image in `color` that takes the taps and a Button calling `onClick`, with a dark shade
+/// as its first child that shows while it is pressed.
 engine::Button& AddButton(engine::Scene& scene, engine::Transform& parent, std::string name, const Box& box,
                           glm::vec4 color, float radius, std::function<void()> onClick);
 

@@ -42,7 +42,20 @@ void UISystem::OnEnable() {
 void UISystem::OnDisable() {
     scene().RemoveSystem(system_);
     system_ = 0;
+    if (Button* held = pressed_.get()) held->SetPressed(false);
     pressed_.Reset();
+}
+
+Button* UISystem::PressedButton() const {
+    Button* held = pressed_.get();
+    return held && held->pressed() ? held : nullptr;
+}
+
+void UISystem::FollowHeldButton() {
+    Button* held = pressed_.get();
+    if (!held) return;
+    const bool live = held->isLive() && held->interactable();
+    held->SetPressed(live && Pointer::held() && pressedRect_.Contains(Pointer::position()));
 }
 
 UISystem::LayoutInputs UISystem::CurrentInputs() const {
@@ -113,9 +126,14 @@ bool UISystem::IsPointerOverUI() { return IsOverUI(Pointer::position()); }
 void UISystem::Tick() {
     LayoutAll();
     if (Pointer::down()) {
+        if (Button* before = pressed_.get()) before->SetPressed(false);
         Button* b = ButtonAt(Pointer::position());
         pressed_ = b && b->interactable() ? b : nullptr;
+        RectTransform* rect = b ? LiveComponent<RectTransform>(b->gameObject()) : nullptr;
+        pressedRect_ = rect ? rect->ScreenRect() : Rect{};
     }
+    // Released before the tap is judged: the rest size is the one the release is tested against.
+    FollowHeldButton();
     if (!Pointer::up()) return;
     Button* pressed = pressed_.get();
     pressed_.Reset();

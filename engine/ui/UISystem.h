@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -26,11 +27,16 @@ class Canvas;
 /// raycast target under the pointer decides: on screen-space canvases only, a higher canvas sort order on top,
 /// then later objects in the hierarchy (later siblings, children over parents) on top. Objects that are not active
 /// in the hierarchy, and disabled components, are never hit.
+///
+/// The pressed button looks pressed (Button::SetPressed) while the pointer is held inside the rectangle it had when
+/// it was pressed, and rests again when the finger leaves it or lifts; coming back inside presses it again.
 class UISystem : public Component {
 public:
     /// The button taking taps at a screen pixel (origin bottom-left), or nullptr when the topmost raycast target
     /// there belongs to no live button. A button that is not interactable is returned too.
     Button* ButtonAt(glm::vec2 screenPoint);
+    /// The button that looks pressed now (held down with the finger on it), or nullptr.
+    Button* PressedButton() const;
     /// True when a raycast target of a screen canvas is under the pixel.
     bool IsOverUI(glm::vec2 screenPoint);
     /// True when a raycast target of a screen canvas is under the pointer.
@@ -72,7 +78,11 @@ private:
     /// looked for again only after a change in the hierarchy or a canvas setting.
     void RefreshRootCanvases();
 
+    /// Presses or releases the look of the held button as the pointer stays on it or leaves it.
+    void FollowHeldButton();
+
     Ref<Button> pressed_;
+    Rect pressedRect_;  // the held button's screen rectangle at the press, before its pressed look
     std::vector<Canvas*> canvases_;  // the root screen canvases, as of canvasesFor_
     LayoutInputs canvasesFor_;
     LayoutInputs laidOutFor_;

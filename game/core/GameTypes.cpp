@@ -27,7 +27,8 @@ const char* ToString(CameraType value) {
 }
 
 const char* ToString(SoundEffects value) {
-    static constexpr const char* names[] = {"Shoot", "TakeDamage", "Merge", "Buy", "ArrowStab", "Lose", "Win"};
+    static constexpr const char* names[] = {"Shoot",     "TakeDamage", "Merge", "Buy",
+                                            "ArrowStab", "Lose",       "Win",   "Refusal"};
     return NameOf(value, names);
 }
 

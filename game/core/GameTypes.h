@@ -13,7 +13,7 @@ enum class TurnType { None, Player, Enemy };
 /// Which of the four virtual cameras is live.
 enum class CameraType { Player, Enemy, Arrow, Merge };
 /// A sound-effect request.
-enum class SoundEffects { Shoot, TakeDamage, Merge, Buy, ArrowStab, Lose, Win };
+enum class SoundEffects { Shoot, TakeDamage, Merge, Buy, ArrowStab, Lose, Win, Refusal };
 /// Setup music and battle music.
 enum class DefaultMusic { Merge, War };
 /// A level's time of day.

@@ -20,8 +20,9 @@ struct Range {
 inline constexpr Range kCoins{0, INT_MAX};
 /// The 0-based level counter; the screen shows it plus one, which must still fit.
 inline constexpr Range kLevel{0, INT_MAX - 1};
-/// The archer and trampoline purchase levels. The highest one keeps every price derived from it (10 × level,
-/// 20 × level + 30) and the level reward (20 × archer level + 10) inside 32 bits.
+/// The archer and trampoline purchase levels. The highest one keeps the shipped prices derived from it (10 × level,
+/// 20 × level + 30) and the level reward (20 × archer level + 10) inside 32 bits; prices are computed in 64 bits
+/// and a reward is capped to the coin range, so other rules of the economy in data/game.json stay safe too.
 inline constexpr Range kPurchaseLevel{1, 100'000'000};
 /// Trampolines owned: at least one to stand on, at most the 15 places of the field.
 inline constexpr Range kTrampolines{1, 15};

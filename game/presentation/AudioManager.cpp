@@ -21,6 +21,7 @@ int AudioManager::SlotOf(SoundEffects obj) {
         // The clip table was filled win first, so the two outcomes sit the other way round.
         case SoundEffects::Lose: return 6;
         case SoundEffects::Win: return 5;
+        case SoundEffects::Refusal: return 7;
     }
     return -1;
 }

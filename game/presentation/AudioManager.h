@@ -13,8 +13,8 @@ class AudioSource;
 /// Plays the sound effects requested on the bus as overlapping one-shots, and cuts them off when a level starts.
 class AudioManager : public engine::Component {
 public:
-    /// The effect clips by slot: Shoot, TakeDamage, Merge, Buy, ArrowStab, Win, Lose.
-    std::array<const engine::AudioClip*, 7> effects{};
+    /// The effect clips by slot: Shoot, TakeDamage, Merge, Buy, ArrowStab, Win, Lose, Refusal.
+    std::array<const engine::AudioClip*, 8> effects{};
     /// The source the effects play on.
     engine::AudioSource* source = nullptr;
 

@@ -7,15 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Haptics.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SavedCounters.h"
 #include "game/presentation/Coin.h"
 
 namespace {
@@ -23,7 +20,6 @@ namespace {
 constexpr int kCoinsPerWin = 10;
 constexpr float kTurnTextDelay = 1.0f;
 constexpr float kContinueButtonDelay = 1.0f;
-constexpr float kDimmedAlpha = 0.5f;
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -33,25 +29,13 @@ void SetLabel(engine::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));
 }
 
-void SetAffordable(engine::Image* button, bool affordable) {
-    if (button) button->SetColor({1.0f, 1.0f, 1.0f, affordable ? 1.0f : kDimmedAlpha});
-}
-
 /// A reward computed in 64 bits, kept inside what the bus carries: absurd stored counters must not overflow.
 int ToCoins(std::int64_t amount) {
     return static_cast<int>(std::clamp<std::int64_t>(amount, std::numeric_limits<int>::min(),
                                                       std::numeric_limits<int>::max()));
 }
 
-std::string BuyLabel(std::int64_t price) { return "Buy " + std::to_string(price); }
-
 }  // namespace
-
-std::int64_t UIManager::ArcherPrice(int archerLevel) { return 10 * static_cast<std::int64_t>(archerLevel); }
-
-std::int64_t UIManager::TrampolinePrice(int trampolineLevel) {
-    return 20 * static_cast<std::int64_t>(trampolineLevel) + 30;
-}
 
 void UIManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelLoad, this, &UIManager::LevelLoad);
@@ -72,14 +56,11 @@ void UIManager::OnDisable() { subscriptions.Release(); }
 
 void UIManager::Start() {
     WriteLevelNumber();
-    WritePriceLabels();
-    ChangeButtonsFade();
 }
 
 // --- screens ---
 
 void UIManager::LevelLoad() {
-    ChangeButtonsFade();
     SetShown(PreGame, true);
     SetShown(InGame, false);
     SetShown(EndGame, false);
@@ -121,11 +102,11 @@ void UIManager::HandleLevelDone(bool isWin) {
         StartRoutine(DelayContinueButton());
         for (int i = 0; i < kCoinsPerWin; ++i) SpawnCoin();
         BusSystem::CallSoundPlay(SoundEffects::Win);
-        BusSystem::CallAddCoin(ToCoins(20 * static_cast<std::int64_t>(archerLevel) + 10));
+        BusSystem::CallAddCoin(ToCoins(Prices ? Prices->winReward.At(archerLevel) : 0));
     } else {
         SetShown(LosePanel, true);
         BusSystem::CallSoundPlay(SoundEffects::Lose);
-        BusSystem::CallAddCoin(ToCoins(10 * static_cast<std::int64_t>(archerLevel)));
+        BusSystem::CallAddCoin(ToCoins(Prices ? Prices->lossReward.At(archerLevel) : 0));
     }
 }
 
@@ -184,58 +165,6 @@ engine::Routine UIManager::DelayContinueButton() {
     SetShown(ContinueButton, false);
     co_await engine::WaitForSeconds(kContinueButtonDelay);
     SetShown(ContinueButton, true);
-}
-
-// --- the shop ---
-
-void UIManager::BuyArcher() {
-    if (!Coin || !ArcherLevel || !TrampolineAmount) return;
-    const std::int64_t price = ArcherPrice(ArcherLevel->Value);
-    if (Coin->Value < price) return;
-    Pooling* pools = Pooling::Find(scene());
-    if (!pools) {
-        engine::Log::Error("UIManager: no Pooling, so no archer can be placed; nothing is sold");
-        return;
-    }
-    if (pools->Player.ActiveCount() >= TrampolineAmount->Value) return;
-
-    // Raised first: the placement sees the counter and the balance as they were before the sale.
-    BusSystem::CallBuyArcher();
-    ArcherLevel->Value = saved::Add(ArcherLevel->Value, 1, saved::kPurchaseLevel);
-    Coin->Value = saved::Add(Coin->Value, -price, saved::kCoins);
-    BusSystem::CallSetCoins();
-    BusSystem::CallSoundPlay(SoundEffects::Buy);
-    SetLabel(ArcherCostText, BuyLabel(ArcherPrice(ArcherLevel->Value)));
-    engine::Haptics::Pulse();
-    ChangeButtonsFade();
-}
-
-void UIManager::BuyTrampoline() {
-    if (!Coin || !TrampolineLevel || !TrampolineAmount) return;
-    if (TrampolineAmount->Value > MAX_TRAMPOLINES - 1) return;
-    const std::int64_t price = TrampolinePrice(TrampolineLevel->Value);
-    if (Coin->Value < price) return;
-
-    // The placement adds the trampoline (and counts it) while this raise runs.
-    BusSystem::CallBuyTrampoline();
-    TrampolineLevel->Value = saved::Add(TrampolineLevel->Value, 1, saved::kPurchaseLevel);
-    Coin->Value = saved::Add(Coin->Value, -price, saved::kCoins);
-    BusSystem::CallSetCoins();
-    BusSystem::CallSoundPlay(SoundEffects::Buy);
-    SetLabel(TrampolineCostText, BuyLabel(TrampolinePrice(TrampolineLevel->Value)));
-    engine::Haptics::Pulse();
-    ChangeButtonsFade();
-}
-
-void UIManager::ChangeButtonsFade() {
-    if (!Coin) return;
-    if (TrampolineLevel) SetAffordable(BuyTrampolineButton, Coin->Value >= TrampolinePrice(TrampolineLevel->Value));
-    if (ArcherLevel) SetAffordable(BuyArcherButton, Coin->Value >= ArcherPrice(ArcherLevel->Value));
-}
-
-void UIManager::WritePriceLabels() {
-    if (ArcherLevel) SetLabel(ArcherCostText, BuyLabel(ArcherPrice(ArcherLevel->Value)));
-    if (TrampolineLevel) SetLabel(TrampolineCostText, BuyLabel(TrampolinePrice(TrampolineLevel->Value)));
 }
 
 void UIManager::WriteLevelNumber() {

@@ -5,11 +5,11 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Subscriptions.h"
 #include "engine/scene/Template.h"
+#include "game/core/Economy.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
 class GameObject;
-class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -17,8 +17,8 @@ struct IntVariable;
 
 /// The screen controller: switches the menu, setup, battle and level-end screens with the level cycle, keeps the
 /// level number, the coin counter, the turn label and the two army counters up to date, pays the level reward,
-/// lets ten coins fly to the counter after a win, and runs the shop (two buy buttons with their prices).
-/// Every reaction comes from the bus; StartLevel, LevelEndContinue, BuyArcher and BuyTrampoline are tap handlers.
+/// and lets ten coins fly to the counter after a win. The shop on the setup screen is a Shop of its own.
+/// Every reaction comes from the bus; StartLevel and LevelEndContinue are tap handlers.
 class UIManager : public engine::Component {
 public:
     // --- screens and HUD ---
@@ -57,31 +57,19 @@ public:
     /// Hidden at every level load and start; nothing shows it.
     engine::GameObject* EndGame = nullptr;
 
-    // --- the shop ---
-    /// Background of the buy-archer button; its alpha shows whether the balance pays the archer.
-    engine::Image* BuyArcherButton = nullptr;
-    /// Background of the buy-trampoline button.
-    engine::Image* BuyTrampolineButton = nullptr;
-    /// "Buy 10": the archer price.
-    engine::Text* ArcherCostText = nullptr;
-    /// "Buy 50": the trampoline price.
-    engine::Text* TrampolineCostText = nullptr;
-
     // --- shared variables ---
     /// The coin balance.
     IntVariable* Coin = nullptr;
-    /// Archers bought so far plus one: the archer price and the level rewards follow it.
+    /// Archers bought so far plus one: the level rewards follow it.
     IntVariable* ArcherLevel = nullptr;
-    /// Trampolines bought so far plus one: the trampoline price follows it.
-    IntVariable* TrampolineLevel = nullptr;
-    /// Trampolines on the player's side, at most 15.
-    IntVariable* TrampolineAmount = nullptr;
+    /// The reward rules (Economy::winReward and lossReward).
+    const Economy* Prices = nullptr;
 
     /// Joins the bus: level cycle, turns, counters, coins and the tutorial's start-button signals.
     void OnEnable() override;
     /// Leaves the bus.
     void OnDisable() override;
-    /// Writes the level number and both price labels, and dims what the balance cannot pay.
+    /// Writes the level number.
     void Start() override;
 
     // --- tap handlers ---
@@ -90,15 +78,9 @@ public:
     /// Continue buttons: hides both end panels, shows the main menu, raises OnNewLevelLoad, then shows the
     /// level number of the level now loaded.
     void LevelEndContinue();
-    /// Buy-archer button: pays 10 × ArcherLevel for a rank-1 archer when the balance suffices and a trampoline
-    /// is free; silent otherwise.
-    void BuyArcher();
-    /// Buy-trampoline button: pays 20 × TrampolineLevel + 30 for one more trampoline while fewer than 15 stand
-    /// and the balance suffices; silent otherwise.
-    void BuyTrampoline();
 
     // --- bus handlers ---
-    /// Dims the buy buttons and shows the setup screen.
+    /// Shows the setup screen.
     void LevelLoad();
     /// Shows the battle screen and the turn label, and has both army counters filled.
     void LevelStart();
@@ -124,23 +106,12 @@ public:
     /// Shows the number of enemy archers the level reports.
     void EnemyAmountChange(int enemyAmount);
 
-    /// Recomputes the dimming of both buy buttons from the balance: alpha 0.5 when the price is out of reach,
-    /// else 1, on white.
-    void ChangeButtonsFade();
     /// One flying coin from the coin container to the coin counter.
     void SpawnCoin();
-
-    /// 10 × archerLevel.
-    static std::int64_t ArcherPrice(int archerLevel);
-    /// 20 × trampolineLevel + 30.
-    static std::int64_t TrampolinePrice(int trampolineLevel);
-    /// Most trampolines the player's side can hold.
-    static constexpr int MAX_TRAMPOLINES = 15;
 
 private:
     engine::Routine DelayYourTurnText();
     engine::Routine DelayContinueButton();
-    void WritePriceLabels();
     void WriteLevelNumber();
 
     TurnType turnTypeInfo = TurnType::None;

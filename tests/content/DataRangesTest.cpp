@@ -95,6 +95,16 @@ const OutOfRange CASES[] = {
      "tuning.placement.playersParent[0]: expected a number -35 … -6 (metres, world x), got -3"},
     {"SpawnPointOffTheField", "game.json", [](Json& g) { g["spawnPoints"][0][2] = 40; },
      "spawnPoints[0][2]: expected a number -22 … 22 (metres, world z), got 40"},
+    // The shop's prices and the level rewards.
+    {"ArcherPriceBelowNothing", "game.json", [](Json& g) { g["economy"]["archerPrice"]["base"] = -1; },
+     "economy.archerPrice.base: expected an integer 0 … 1000000, got -1"},
+    {"RewardStepOfAMillion", "game.json", [](Json& g) { g["economy"]["winReward"]["perStep"] = 1000000; },
+     "economy.winReward.perStep: expected an integer 0 … 10000, got 1000000"},
+    {"FreeFirstArcher", "game.json", [](Json& g) { g["economy"]["archerPrice"] = Json{{"base", 0}, {"perStep", 0}}; },
+     "economy.archerPrice.perStep: expected a price of at least 1 coin at the first purchase (base + perStep >= 1), "
+     "got 0"},
+    {"FractionalTrampolinePrice", "game.json", [](Json& g) { g["economy"]["trampolinePrice"]["perStep"] = 2.5; },
+     "economy.trampolinePrice.perStep: expected an integer 0 … 10000, got 2.5"},
     // levels.json: its own spawn points, spawn positions and overrides.
     {"LevelSpawnPointBehindThePlayer", "levels.json",
      [](Json& l) { FirstLevel(l)["spawnPoints"] = Json::array({Json::array({-30, 0, 0})}); },

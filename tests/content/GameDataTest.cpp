@@ -206,6 +206,27 @@ TEST_F(ShippedDataTest, ShippedOverridesOnlyTouchTheirOwnFields) {
     EXPECT_FLOAT_EQ(cycle.enemyFire.shootDegree.max, data().tuning.enemyFire.shootDegree.max);
 }
 
+struct ShippedCoins {
+    int counter;
+    std::int64_t archerPrice;
+    std::int64_t trampolinePrice;
+    std::int64_t winReward;
+    std::int64_t lossReward;
+};
+
+TEST_F(ShippedDataTest, PricesAndRewardsFollowThePurchaseCounters) {
+    // 10 × archer counter; 20 × trampoline counter + 30; a win 20 × archer counter + 10, a loss 10 × it.
+    const ShippedCoins rows[] = {{1, 10, 50, 30, 10}, {2, 20, 70, 50, 20}, {3, 30, 90, 70, 30},
+                                 {5, 50, 130, 110, 50}, {10, 100, 230, 210, 100}};
+    const Economy& e = data().economy;
+    for (const ShippedCoins& r : rows) {
+        EXPECT_EQ(e.archerPrice.At(r.counter), r.archerPrice) << "counter " << r.counter;
+        EXPECT_EQ(e.trampolinePrice.At(r.counter), r.trampolinePrice) << "counter " << r.counter;
+        EXPECT_EQ(e.winReward.At(r.counter), r.winReward) << "counter " << r.counter;
+        EXPECT_EQ(e.lossReward.At(r.counter), r.lossReward) << "counter " << r.counter;
+    }
+}
+
 TEST_F(ShippedDataTest, LevelOutsideTheListIsAnError) {
     EXPECT_THROW(data().level(-1), std::out_of_range);
     EXPECT_THROW(data().level(data().levelCount()), std::out_of_range);
@@ -332,6 +353,10 @@ const Fault FAULTS[] = {
     {"MissingTuningValueInGameJson", "game.json",
      GameWith([](Json& g) { g["tuning"]["turns"].erase("cameraChangeWaitDuration"); }),
      "tuning.turns.cameraChangeWaitDuration: missing required field"},
+    {"MissingLossReward", "game.json", GameWith([](Json& g) { g["economy"].erase("lossReward"); }),
+     "economy.lossReward: missing required field"},
+    {"UnknownPriceField", "game.json", GameWith([](Json& g) { g["economy"]["archerPrice"]["perLevel"] = 10; }),
+     "economy.archerPrice.perLevel: unknown field"},
     {"CurveKeysOutOfOrder", "game.json",
      GameWith([](Json& g) { g["tuning"]["merge"]["mergeRotateCurve"][1]["time"] = -1; }),
      "tuning.merge.mergeRotateCurve[1].time: expected a time after the previous key's 0, got -1"},

@@ -1,6 +1,8 @@
 // What the phone screen shows: the screen canvas as built for the game (names, first state, every button bound and
 // tapped with the pointer, a layout that fits portrait phones of several shapes) and the level's camera rigs (each
 // camera frames what its phase is about).
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -87,6 +89,7 @@ protected:
         shared.ArcherLevel.Value = 1;
         shared.TrampolineLevel.Value = 1;
         shared.TrampolineAmount.Value = 3;
+        shared.Prices = Economy{{0, 10}, {30, 20}, {10, 20}, {0, 10}};
     }
     void TearDown() override {
         SceneTest::TearDown();
@@ -231,6 +234,59 @@ TEST_F(ScreensTest, BuyButtonsSell) {
     EXPECT_EQ(log, (Strings{"BuyArcher", "BuyTrampoline"}));
     EXPECT_EQ(shared.Coin.Value, 100 - 10 - 50);
     EXPECT_EQ(screens.CoinTextMesh->text(), "40");
+}
+
+TEST_F(ScreensTest, EveryShownButtonLooksPressedUnderAFingerAndRestsWhenItSlidesOff) {
+    Open();
+    for (engine::Button* button :
+         {screens.StartButton, screens.BuyArcherButton, screens.BuyTrampolineButton, screens.SettingsButton}) {
+        const std::string name = button->gameObject().name();
+        const engine::Rect r = button->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::Pointer::Feed(true, r.center());
+        scene->Step(flowtest::kFrame);
+        EXPECT_EQ(screens.ui->PressedButton(), button) << name;
+        EXPECT_LT(button->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().width, r.width)
+            << name << " shrinks under the finger";
+        engine::Pointer::Feed(true, {1.0f, 1.0f});
+        scene->Step(flowtest::kFrame);
+        EXPECT_EQ(screens.ui->PressedButton(), nullptr) << name;
+        EXPECT_FLOAT_EQ(button->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().width, r.width)
+            << name;
+        engine::Pointer::Feed(false, {1.0f, 1.0f});
+        scene->Step(flowtest::kFrame);
+    }
+    EXPECT_TRUE(log.empty()) << "a press slid off is no tap: " << log.front();
+}
+
+/// Relative luminance of an sRGB colour (r, g, b in 0 … 1).
+double Luminance(glm::vec3 c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(glm::vec3 a, glm::vec3 b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+glm::vec3 Over(glm::vec4 top, glm::vec3 under) { return glm::mix(under, glm::vec3(top), top.a); }
+
+TEST_F(ScreensTest, PricesOnDimmedCardsReadAtFourAndAHalfToOneWhateverTheFieldShows) {
+    shared.Coin.Value = 0;
+    Open();
+    // Dimmed by the balance: the half-transparent card over its own opaque backing, so the field never shows.
+    const glm::vec3 backing(screens::style::kShopCardBacking);
+    const glm::vec3 byBalance = Over(screens.ImageNamed("BuyArcherButton")->color(), backing);
+    const glm::vec3 price(screens.ArcherCostText->color());
+    EXPECT_GE(Contrast(price, byBalance), 4.5);
+    EXPECT_EQ(price, glm::vec3(screens::style::kDimmedPrice));
+    // Dimmed by a full field: the veil over the opaque card looks the same.
+    const engine::Transform* veil = screens.BuyArcherButton->transform().Find("FullVeil");
+    ASSERT_NE(veil, nullptr);
+    const glm::vec3 byField = Over(veil->gameObject().GetComponent<engine::Image>()->color(), glm::vec3(1.0f));
+    EXPECT_NEAR(glm::length(byField - byBalance), 0.0f, 1e-5f);
+    // And an affordable card's price on white.
+    EXPECT_GE(Contrast(glm::vec3(screens::style::kPriceGreen), glm::vec3(1.0f)), 4.5);
 }
 
 TEST_F(ScreensTest, EveryButtonTapClicks) {

@@ -1,7 +1,9 @@
-// Taps on UI buttons from the raw pointer: one call per tap, only on what is shown, the topmost button first.
+// Taps on UI buttons from the raw pointer: one call per tap, only on what is shown, the topmost button first; the
+// pressed look while a finger rests on a button.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
@@ -218,6 +220,103 @@ TEST_F(ButtonTapsTest, HandlerThatHidesItsOwnPanelRunsOnce) {
     Tap({540, 300});
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(ui.IsOverUI({540, 300}));
+}
+
+}  // namespace
+
+namespace {
+
+/// One frame of a finger's path over a 200 x 100 button centred at (540, 300), and the look expected after it.
+struct Touch {
+    bool held;
+    glm::vec2 at;
+    bool pressedLook;
+};
+
+struct PressPath {
+    const char* name;
+    std::vector<Touch> frames;
+    int taps;
+};
+
+void PrintTo(const PressPath& c, std::ostream* os) { *os << c.name; }
+
+class PressedLookTest : public ButtonTapsTest, public ::testing::WithParamInterface<PressPath> {};
+
+TEST_P(PressedLookTest, ButtonLooksPressedOnlyWhileTheFingerRestsOnIt) {
+    int taps = 0;
+    Button& button = AddButton("StartButton", canvas.transform(), {540, 300}, taps);
+    GameObject& shade = scene.CreateGameObject("PressedShade", &button.transform());
+    shade.SetActive(false);
+    button.SetPressedShade(&shade);
+    const glm::vec3 rest = button.transform().localScale();
+
+    int frame = 0;
+    for (const Touch& t : GetParam().frames) {
+        Frame(t.held, t.at);
+        SCOPED_TRACE("frame " + std::to_string(frame++));
+        EXPECT_EQ(button.pressed(), t.pressedLook);
+        EXPECT_EQ(ui.PressedButton(), t.pressedLook ? &button : nullptr);
+        EXPECT_EQ(shade.activeSelf(), t.pressedLook);
+        EXPECT_EQ(button.transform().localScale(), t.pressedLook ? rest * Button::kPressedScale : rest);
+    }
+    EXPECT_EQ(taps, GetParam().taps);
+}
+
+// The button spans x 440 … 640 and y 250 … 350; (441, 251) is inside its corner but outside it once it shrinks.
+INSTANTIATE_TEST_SUITE_P(
+    Press, PressedLookTest,
+    ::testing::Values(
+        PressPath{"PressHoldRelease",
+                  {{true, {540, 300}, true}, {true, {550, 305}, true}, {false, {550, 305}, false}},
+                  1},
+        PressPath{"FingerLeavesAndComesBack",
+                  {{true, {540, 300}, true},
+                   {true, {700, 300}, false},
+                   {true, {540, 300}, true},
+                   {false, {540, 300}, false}},
+                  1},
+        PressPath{"ReleasedOutside",
+                  {{true, {540, 300}, true}, {true, {540, 600}, false}, {false, {540, 600}, false}},
+                  0},
+        PressPath{"PressAtTheCornerStaysPressedAndTaps",
+                  {{true, {441, 251}, true}, {true, {441, 251}, true}, {false, {441, 251}, false}},
+                  1},
+        PressPath{"PressBesideItPressesNothing",
+                  {{true, {700, 300}, false}, {true, {540, 300}, false}, {false, {540, 300}, false}},
+                  0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ButtonTapsTest, HidingAHeldButtonGivesItsRestingLookBack) {
+    int taps = 0;
+    Button& button = AddButton("BuyArcherButton", canvas.transform(), {540, 300}, taps);
+    GameObject& card = scene.CreateGameObject("Card", &canvas.transform());
+    card.transform().SetLocalScale(glm::vec3(2.0f));
+    button.SetPressTarget(&card);
+
+    Frame(true, {540, 300});
+    ASSERT_TRUE(button.pressed());
+    EXPECT_EQ(card.transform().localScale(), glm::vec3(2.0f * Button::kPressedScale)) << "the press target shrinks";
+    EXPECT_EQ(button.transform().localScale(), glm::vec3(1.0f)) << "not the button itself";
+
+    button.gameObject().SetActive(false);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(card.transform().localScale(), glm::vec3(2.0f));
+    Frame(true, {540, 300});
+    EXPECT_EQ(ui.PressedButton(), nullptr);
+    Frame(false, {540, 300});
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(ButtonTapsTest, ButtonThatShowsNoPressKeepsItsLookButStillTaps) {
+    int taps = 0;
+    Button& backdrop = AddButton("Backdrop", canvas.transform(), {540, 300}, taps);
+    backdrop.SetShowsPress(false);
+    Frame(true, {540, 300});
+    EXPECT_TRUE(backdrop.pressed());
+    EXPECT_EQ(backdrop.transform().localScale(), glm::vec3(1.0f));
+    Frame(false, {540, 300});
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

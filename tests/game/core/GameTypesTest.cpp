@@ -23,7 +23,8 @@ TEST(GameTypesTest, EnumerationsHaveTheirValuesInOrderFromZero_CatchesAReordered
     using V = std::vector<std::string>;
     EXPECT_EQ(NamesOf<TurnType>(3), (V{"None", "Player", "Enemy"}));
     EXPECT_EQ(NamesOf<CameraType>(4), (V{"Player", "Enemy", "Arrow", "Merge"}));
-    EXPECT_EQ(NamesOf<SoundEffects>(7), (V{"Shoot", "TakeDamage", "Merge", "Buy", "ArrowStab", "Lose", "Win"}));
+    EXPECT_EQ(NamesOf<SoundEffects>(8),
+              (V{"Shoot", "TakeDamage", "Merge", "Buy", "ArrowStab", "Lose", "Win", "Refusal"}));
     EXPECT_EQ(NamesOf<DefaultMusic>(2), (V{"Merge", "War"}));
     EXPECT_EQ(NamesOf<SkyboxType>(2), (V{"Day", "Night"}));
     EXPECT_EQ(NamesOf<ShootedModelType>(2), (V{"Arrow", "Spear"}));

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         musicSource.SetLoop(true);
-        for (int slot = 0; slot < 7; ++slot) effectClips.push_back(Clip("slot" + std::to_string(slot)));
+        for (int slot = 0; slot < 8; ++slot) effectClips.push_back(Clip("slot" + std::to_string(slot)));
         Build("Audio", [&](engine::Scene& s, engine::Transform& root) {
             auto& effects = s.CreateGameObject("AudioManager", &root).AddComponent<AudioManager>();
             for (std::size_t slot = 0; slot < effects.effects.size(); ++slot) effects.effects[slot] = &effectClips[slot];
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The outcome jingles sit the other way round in the clip table.
                       EffectSlot{"Lose", SoundEffects::Lose, {"slot6"}},
                       EffectSlot{"Win", SoundEffects::Win, {"slot5"}},
-                      EffectSlot{"OutsideTheEnum", static_cast<SoundEffects>(7), {}}),
+                      EffectSlot{"Refusal", SoundEffects::Refusal, {"slot7"}},
+                      EffectSlot{"OutsideTheEnum", static_cast<SoundEffects>(8), {}}),
     [](const ::testing::TestParamInfo<EffectSlot>& row) { return std::string(row.param.name); });
 
 TEST_F(AudioTest, TwoShotsInOneFrameRingTogether) {

@@ -121,10 +121,6 @@ protected:
         ui->LevelNumber = text("LevelNumber", root);
         ui->WinEarnedCoin = text("WinEarnedCoin", ui->WinPanel->transform());
         ui->LoseEarnedCoin = text("LoseEarnedCoin", ui->LosePanel->transform());
-        ui->ArcherCostText = text("ArcherCostText", ui->PreGame->transform());
-        ui->TrampolineCostText = text("TrampolineCostText", ui->PreGame->transform());
-        ui->BuyArcherButton = &s.CreateGameObject("BuyArcherButton", &root).AddComponent<engine::Image>();
-        ui->BuyTrampolineButton = &s.CreateGameObject("BuyTrampolineButton", &root).AddComponent<engine::Image>();
 
         engine::GameObject& counter = s.CreateGameObject("CoinTextMesh", &root);
         PlaceRect(counter, kCounterAt);
@@ -134,8 +130,7 @@ protected:
 
         ui->Coin = &coin;
         ui->ArcherLevel = &archerLevel;
-        ui->TrampolineLevel = &trampolineLevel;
-        ui->TrampolineAmount = &trampolineAmount;
+        ui->Prices = &economy;
     }
 
     int FlyingCoins() const { return ui->CoinContainer->transform().childCount(); }
@@ -145,23 +140,19 @@ protected:
     Strings log;
     IntVariable coin;
     IntVariable archerLevel{1};
-    IntVariable trampolineLevel{1};
-    IntVariable trampolineAmount{3};
+    /// The shipped rewards: a win pays 20 × the archer counter + 10, a loss 10 × it.
+    Economy economy{{0, 10}, {30, 20}, {10, 20}, {0, 10}};
     Pooling* pools = nullptr;
     GameManager* game = nullptr;
     UIManager* ui = nullptr;
 };
 
-TEST_F(ScreenControllerTest, FirstFrameShowsLevelOnePricesDimmingAndTheSetupScreen) {
+TEST_F(ScreenControllerTest, FirstFrameShowsLevelOneAndTheSetupScreen) {
     Open();
     EXPECT_EQ(ui->LevelNumber->text(), "") << "labels are written before the first frame, not at creation";
     Frames(1);
 
     EXPECT_EQ(ui->LevelNumber->text(), "Level 1");
-    EXPECT_EQ(ui->ArcherCostText->text(), "Buy 10");
-    EXPECT_EQ(ui->TrampolineCostText->text(), "Buy 50");
-    EXPECT_EQ(ui->BuyArcherButton->color(), glm::vec4(1, 1, 1, 0.5f));
-    EXPECT_EQ(ui->BuyTrampolineButton->color(), glm::vec4(1, 1, 1, 0.5f));
     // The game manager's first load switched the screens.
     EXPECT_TRUE(Shown(ui->PreGame));
     EXPECT_FALSE(Shown(ui->InGame));
