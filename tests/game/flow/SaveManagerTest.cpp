@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SharedData.h"
 #include "engine/store/CapturedLog.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/SaveManager.h"
 
 namespace {
+
+using Saved = flowtest::SavedVariables;
 
 class SaveManagerTest : public flowtest::SceneTest {
 protected:
@@ -35,7 +36,7 @@ protected:
         return *made;
     }
 
-    SharedData data;
+    Saved data;
     std::vector<std::string> log;
 };
 
@@ -91,7 +92,7 @@ struct OutOfRange {
     const char* key;
     int stored;
     int loaded;
-    std::function<int(const SharedData&)> read;
+    std::function<int(const Saved&)> read;
 };
 
 void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.key << "=" << c.stored; }
@@ -117,23 +118,23 @@ TEST_P(OutOfRangeTest, IsClampedIntoItsRangeWithOneWarningNamingTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     SavedCounters, OutOfRangeTest,
     ::testing::Values(
-        OutOfRange{"ArcherLevel", -100, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"ArcherLevel", 0, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"ArcherLevel", 2147483647, 100'000'000, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"TrampolineLevel", -100, 1, [](const SharedData& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"ArcherLevel", -100, 1, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 0, 1, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 2147483647, 100'000'000, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"TrampolineLevel", -100, 1, [](const Saved& d) { return d.TrampolineLevel.Value; }},
         OutOfRange{"TrampolineLevel", 2147483647, 100'000'000,
-                   [](const SharedData& d) { return d.TrampolineLevel.Value; }},
-        OutOfRange{"Coin", -5, 0, [](const SharedData& d) { return d.Coin.Value; }},
-        OutOfRange{"Coin", -2147483647 - 1, 0, [](const SharedData& d) { return d.Coin.Value; }},
-        OutOfRange{"TrampolineAmount", 0, 1, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
-        OutOfRange{"TrampolineAmount", 99, 15, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
-        OutOfRange{"PlayerRank0", -3, 0, [](const SharedData& d) { return d.RanksData.ranks[0]; }},
-        OutOfRange{"PlayerRank13", 1000, 15, [](const SharedData& d) { return d.RanksData.ranks[13]; }},
-        OutOfRange{"HealthRank2", 0, 1, [](const SharedData& d) { return d.HealthRank[2].Value; }},
-        OutOfRange{"HealthRank13", 2147483647, 1'000'000, [](const SharedData& d) { return d.HealthRank[13].Value; }},
-        OutOfRange{"ArrowDamage0", -7, 1, [](const SharedData& d) { return d.ArrowDamages[0].Value; }},
+                   [](const Saved& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"Coin", -5, 0, [](const Saved& d) { return d.Coin.Value; }},
+        OutOfRange{"Coin", -2147483647 - 1, 0, [](const Saved& d) { return d.Coin.Value; }},
+        OutOfRange{"TrampolineAmount", 0, 1, [](const Saved& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"TrampolineAmount", 99, 15, [](const Saved& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"PlayerRank0", -3, 0, [](const Saved& d) { return d.RanksData.ranks[0]; }},
+        OutOfRange{"PlayerRank13", 1000, 15, [](const Saved& d) { return d.RanksData.ranks[13]; }},
+        OutOfRange{"HealthRank2", 0, 1, [](const Saved& d) { return d.HealthRank[2].Value; }},
+        OutOfRange{"HealthRank13", 2147483647, 1'000'000, [](const Saved& d) { return d.HealthRank[13].Value; }},
+        OutOfRange{"ArrowDamage0", -7, 1, [](const Saved& d) { return d.ArrowDamages[0].Value; }},
         OutOfRange{"ArrowDamage5", 2147483647, 1'000'000,
-                   [](const SharedData& d) { return d.ArrowDamages[5].Value; }}),
+                   [](const Saved& d) { return d.ArrowDamages[5].Value; }}),
     [](const ::testing::TestParamInfo<OutOfRange>& row) {
         std::string name = std::string(row.param.key) + (row.param.stored < 0 ? "_Minus" : "_") +
                            std::to_string(row.param.stored < 0 ? -static_cast<long long>(row.param.stored)
