@@ -19,8 +19,9 @@ using Saved = flowtest::SavedVariables;
 
 class SaveManagerTest : public flowtest::SceneTest {
 protected:
-    /// The save manager over the shared data, with a recorder enabled just before it.
-    SaveManager& BuildSaveManager() {
+    /// The save manager over the shared data, with a recorder enabled just before it; `unwire` may take a part
+    /// away before it is created.
+    SaveManager& BuildSaveManager(const std::function<void(SaveManager&)>& unwire = {}) {
         SaveManager* made = nullptr;
         Build("Persistent", [&](engine::Scene& s, engine::Transform& root) {
             s.CreateGameObject("Recorder", &root).AddComponent<flowtest::BusRecorder>(&log);
@@ -32,6 +33,7 @@ protected:
             made->ArcherLevel = &data.ArcherLevel;
             made->HealthRank = data.HealthRankList();
             made->ArrowDamages = data.ArrowDamagesList();
+            if (unwire) unwire(*made);
         });
         return *made;
     }
@@ -192,5 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Notification{"FocusGained", [](engine::Scene& s) { s.NotifyApplicationFocus(true); }, false},
                       Notification{"Quit", [](engine::Scene& s) { s.NotifyApplicationQuit(); }, true}),
     [](const ::testing::TestParamInfo<Notification>& row) { return std::string(row.param.name); });
+
+// A template that forgets a variable is named when the save manager is created; nothing is read or written for it.
+TEST_F(SaveManagerTest, AVariableTheTemplateForgotIsNamedAtCreationAndNothingIsStored) {
+    const int before = scene->ErrorCount();
+    BuildSaveManager([](SaveManager& made) { made.Coin = nullptr; });
+    EXPECT_EQ(scene->ErrorCount(), before + 1);
+    EXPECT_EQ(scene->LastError(), "SaveManager on \"SaveManager\" has no Coin: its template must wire it");
+    EXPECT_EQ(data.TrampolineAmount.Value, 0) << "the load stops at the missing part";
+
+    BuildSaveManager([](SaveManager& made) { made.HealthRank[5] = nullptr; });
+    EXPECT_EQ(scene->LastError(), "SaveManager on \"SaveManager\" has no HealthRank entry: its template must wire it");
+}
 
 }  // namespace
