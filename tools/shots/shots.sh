@@ -132,16 +132,27 @@ shoot() {
         { echo "  $name: failed: $(tail -n 3 "$TMP/shot.out")" >&2; FAILED=$((FAILED + 1)); }
 }
 
+# game_size SIZE: the game's own screen in a window of that size: a window wider than 3 : 4 (GameArea::kWidestAspect,
+# engine/platform/GameArea.h) shows the portrait game
+# as a centred column of the window's height, and the pointer, the dump and the headless game use its pixels.
+game_size() {
+    local w=${1%x*} h=${1#*x}
+    [ $((w * 4)) -gt $((h * 3)) ] && w=$((h * 3 / 4))
+    echo "${w}x$h"
+}
+
 # shots_at SIZE: every wanted shot at that size.
 shots_at() {
-    local size=$1 w=${1%x*} h=${1#*x}
+    local size=$1 game
+    game=$(game_size "$size")
+    local w=${game%x*} h=${game#*x}
     mkdir -p "$OUT/$size"
     local start="tap StartButton
 wait $INTRO"
     local pull="" strong_pull=""
     if wanted aim || wanted arrow || wanted hit || wanted spear; then
         # A volley that hurts the first level's enemy without killing it.
-        pull=$(hitting_pull "$size" "enemies.0.health < $(full_health "$size" --store Tutorial=1)" --store Tutorial=1)
+        pull=$(hitting_pull "$game" "enemies.0.health < $(full_health "$game" --store Tutorial=1)" --store Tutorial=1)
         [ -n "$pull" ] || { echo "  no pull hits on the first level at $size: aiming at full power" >&2; pull="$((w / 6)) $((h / 12))"; }
     fi
     local entry name
@@ -155,10 +166,10 @@ wait $INTRO"
                 # The archer of slot 1 picked up and carried two thirds of the way onto its twin in slot 0 (the
                 # dump's screen positions and the pointer share their pixels, origin bottom-left).
                 local ax ay bx by
-                ax=$(state_value "$size" trampolines.1.screen.0 --store Tutorial=1)
-                ay=$(state_value "$size" trampolines.1.screen.1 --store Tutorial=1)
-                bx=$(state_value "$size" trampolines.0.screen.0 --store Tutorial=1)
-                by=$(state_value "$size" trampolines.0.screen.1 --store Tutorial=1)
+                ax=$(state_value "$game" trampolines.1.screen.0 --store Tutorial=1)
+                ay=$(state_value "$game" trampolines.1.screen.1 --store Tutorial=1)
+                bx=$(state_value "$game" trampolines.0.screen.0 --store Tutorial=1)
+                by=$(state_value "$game" trampolines.0.screen.1 --store Tutorial=1)
                 local carry="" i
                 for i in 1 2 3 4 5 6; do carry+="move $((ax + (bx - ax) * i / 9)) $((ay + (by - ay) * i / 9))"$'\n'; done
                 shoot "$size" "$name" "wait 1
@@ -186,7 +197,7 @@ swipe $pull
 wait 0.5" --store Tutorial=1 ;;
             hit)
                 local frames
-                frames=$(frames_until "$size" "enemies.0.health == $(full_health "$size" --store Tutorial=1)" "$start
+                frames=$(frames_until "$game" "enemies.0.health == $(full_health "$game" --store Tutorial=1)" "$start
 swipe $pull" --store Tutorial=1)
                 shoot "$size" "$name" "$start
 swipe $pull
@@ -197,9 +208,9 @@ wait 3" --store Tutorial=1 --store CurrentLevel=5 ;;
 swipe $pull
 wait 0.6" --store Tutorial=1 --store CurrentLevel=6 ;;
             win)
-                strong_pull=$(hitting_pull "$size" "ui.shown.WinPanel == true" "${STRONG[@]}")
+                strong_pull=$(hitting_pull "$game" "ui.shown.WinPanel == true" "${STRONG[@]}")
                 local won
-                won=$(frames_until "$size" "ui.shown.WinPanel == false" "$start
+                won=$(frames_until "$game" "ui.shown.WinPanel == false" "$start
 swipe ${strong_pull:-$pull}" "${STRONG[@]}")
                 [ -n "$won" ] || echo "  the top-rank volley did not win at $size: the shot shows what it did" >&2
                 shoot "$size" "$name" "$start
