@@ -153,7 +153,10 @@ wait $INTRO"
     if wanted aim || wanted arrow || wanted hit || wanted spear; then
         # A volley that hurts the first level's enemy without killing it.
         pull=$(hitting_pull "$game" "enemies.0.health < $(full_health "$game" --store Tutorial=1)" --store Tutorial=1)
-        [ -n "$pull" ] || { echo "  no pull hits on the first level at $size: aiming at full power" >&2; pull="$((w / 6)) $((h / 12))"; }
+        if [ -z "$pull" ]; then
+            echo "  no pull hits on the first level at $size: aiming at full power" >&2
+            pull="$((w / 6)) $((h / 12))"
+        fi
     fi
     local entry name
     for entry in "${SHOTS[@]}"; do
@@ -171,7 +174,9 @@ wait $INTRO"
                 bx=$(state_value "$game" trampolines.0.screen.0 --store Tutorial=1)
                 by=$(state_value "$game" trampolines.0.screen.1 --store Tutorial=1)
                 local carry="" i
-                for i in 1 2 3 4 5 6; do carry+="move $((ax + (bx - ax) * i / 9)) $((ay + (by - ay) * i / 9))"$'\n'; done
+                for i in 1 2 3 4 5 6; do
+                    carry+="move $((ax + (bx - ax) * i / 9)) $((ay + (by - ay) * i / 9))"$'\n'
+                done
                 shoot "$size" "$name" "wait 1
 down $ax $ay
 ${carry}frames 1" --store Tutorial=1 ;;
@@ -236,7 +241,8 @@ index() {
             for entry in "${SHOTS[@]}"; do
                 name=${entry%%|*}
                 [ -f "$OUT/$size/$name.png" ] || continue
-                echo "<figure><a href=\"$size/$name.png\"><img src=\"$size/$name.png\"></a><figcaption>$name: ${entry#*|}</figcaption></figure>"
+                echo "<figure><a href=\"$size/$name.png\"><img src=\"$size/$name.png\"></a>"
+                echo "<figcaption>$name: ${entry#*|}</figcaption></figure>"
             done
         done
     } >"$OUT/index.html"
