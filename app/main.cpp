@@ -2,9 +2,11 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
@@ -45,6 +47,28 @@ bool ApplyStoreWrites(const CommandLine& cl) {
     return false;
 }
 
+/// One frame on the screen of a scripted or autoplayed run: the window's events (not acted on), the scene drawn
+/// and shown.
+void ShowFrame(Display& display, GameSession& session) {
+    display.window().PumpEvents(false);
+    display.Draw(session.scene());
+    display.Present();
+}
+
+/// Draws the scene as it stands and writes it to `file` as PNG; false with the reason in `error`.
+bool WriteScreenshot(Display& display, GameSession& session, const std::string& file, std::string& error) {
+    display.Draw(session.scene());
+    return display.Screenshot(file, error);
+}
+
+/// WriteScreenshot that says on stderr, under the option's name, why the file could not be written.
+bool WriteScreenshotOrSay(Display& display, GameSession& session, const std::filesystem::path& file) {
+    std::string error;
+    if (WriteScreenshot(display, session, file.string(), error)) return true;
+    std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", file.c_str(), error.c_str());
+    return false;
+}
+
 /// Without a script the headless game loads its level, plays a second of setup and prints where it stands.
 int RunHeadlessDemo(GameSession& session) {
     for (int i = 0; i < 60; ++i) session.Frame(kScriptFrame);
@@ -58,13 +82,7 @@ int RunScreenshot(GameSession& session, Display& display, const CommandLine& cl)
         display.window().PumpEvents(false);
         session.Frame(kScriptFrame);
     }
-    display.Draw(session.scene());
-    std::string error;
-    if (!display.Screenshot(cl.screenshot.string(), error)) {
-        std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", cl.screenshot.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    return WriteScreenshotOrSay(display, session, cl.screenshot) ? 0 : 1;
 }
 
 /// --stats: prints the last second's line when one is due; does nothing without --stats.
@@ -207,14 +225,9 @@ int main(int argc, char** argv) {
         if (!cl.script.empty()) {
             ScenarioRunner::Display hooks;
             if (display) {
-                hooks.afterFrame = [&](GameSession& session) {
-                    display->window().PumpEvents(false);
-                    display->Draw(session.scene());
-                    display->Present();
-                };
+                hooks.afterFrame = [&](GameSession& session) { ShowFrame(*display, session); };
                 hooks.screenshot = [&](GameSession& session, const std::string& file, std::string& error) {
-                    display->Draw(session.scene());
-                    return display->Screenshot(file, error);
+                    return WriteScreenshot(*display, session, file, error);
                 };
             }
             ScenarioRunner runner(makeSession, hooks);
@@ -230,21 +243,12 @@ int main(int argc, char** argv) {
             auto session = makeSession();
             AutoPlayer player(*session, [&] {
                 session->Frame(kScriptFrame);
-                if (display) {
-                    display->window().PumpEvents(false);
-                    display->Draw(session->scene());
-                    display->Present();
-                }
+                if (display) ShowFrame(*display, *session);
             }, cl.seed.value_or(1), AutoPlayerSkill{cl.skillPixels});
             player.report = report.get();
             if (display && !cl.screenshot.empty()) {
                 // With --screenshot, the end screen of every level is written (the last one stays).
-                player.onLevelEnd = [&] {
-                    std::string error;
-                    display->Draw(session->scene());
-                    if (!display->Screenshot(cl.screenshot.string(), error))
-                        std::fprintf(stderr, "bowbounce: --screenshot %s: %s\n", cl.screenshot.c_str(), error.c_str());
-                };
+                player.onLevelEnd = [&] { WriteScreenshotOrSay(*display, *session, cl.screenshot); };
             }
             status = player.Play(cl.autoplay, cl.untilLevel);
         } else {

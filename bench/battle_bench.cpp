@@ -156,7 +156,7 @@ public:
                              0.4f * static_cast<float>(engine::Screen::height()));
         releaseAt_ = from - glm::vec2(kFullPull, kFullPull);
         battle.gestures->PointerFrame(true, from);
-        for (int i = 1; i <= 10; ++i) battle.gestures->PointerFrame(true, from + (releaseAt_ - from) * (i / 10.0f));
+        for (int i = 1; i <= 10; ++i) battle.gestures->PointerFrame(true, from + (releaseAt_ - from) * (static_cast<float>(i) / 10.0f));
         battle.session->scene().FindObjectsOfType<Arrow>(arrows_);
         frames_ = 0;
     }

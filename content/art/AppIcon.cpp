@@ -81,14 +81,16 @@ std::vector<std::uint8_t> Draw(int size) {
     const std::vector<IconPart> none;
     const std::vector<IconPart>& parts = archer ? *archer : none;
     constexpr int kGrid = 4;  // 4 × 4 samples a pixel smooth the edges
+    const auto side = static_cast<float>(size);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             glm::vec4 sum(0.0f);
             for (int sy = 0; sy < kGrid; ++sy)
                 for (int sx = 0; sx < kGrid; ++sx) {
-                    const glm::vec2 p((column + (sx + 0.5f) / kGrid) / size - 0.5f,
-                                      0.5f - (row + (sy + 0.5f) / kGrid) / size);
+                    const float x = static_cast<float>(column) + (static_cast<float>(sx) + 0.5f) / kGrid;
+                    const float y = static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / kGrid;
+                    const glm::vec2 p(x / side - 0.5f, 0.5f - y / side);
                     const glm::vec4 c = Sample(p, parts);
                     sum += glm::vec4(glm::vec3(c) * c.a, c.a);  // premultiplied while averaging
                 }

@@ -416,8 +416,8 @@ void Synth::AddMelody(const Tone& voice, std::string_view steps, float stepBeats
     auto flush = [&] {
         if (chord.empty()) return;
         Tone note = voice;
-        note.start = BeatTime(startBeat + chordStart * stepBeats);
-        note.held = BeatTime(chordSteps * stepBeats);
+        note.start = BeatTime(startBeat + static_cast<float>(chordStart) * stepBeats);
+        note.held = BeatTime(static_cast<float>(chordSteps) * stepBeats);
         AddChord(note, chord);
         chord.clear();
     };
@@ -461,7 +461,7 @@ void Synth::AddDrums(Drum drum, std::string_view steps, float stepBeats, float s
                                             "'; use X, x, o, '.', spaces and '|'");
         }
         if (level > 0)
-            AddDrum(drum, BeatTime(startBeat + step * stepBeats), level * gain, static_cast<std::uint32_t>(step + 1));
+            AddDrum(drum, BeatTime(startBeat + static_cast<float>(step) * stepBeats), level * gain, static_cast<std::uint32_t>(step + 1));
         ++step;
     }
 }
@@ -528,10 +528,14 @@ void Synth::FadeEdges(float fadeIn, float fadeOut) {
     const auto n = static_cast<std::int64_t>(samples_.size());
     const std::int64_t in = std::min(n, Frames(fadeIn));
     const std::int64_t out = std::min(n, Frames(fadeOut));
-    for (std::int64_t i = 0; i < in; ++i)
-        samples_[static_cast<std::size_t>(i)] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / in));
-    for (std::int64_t i = 0; i < out; ++i)
-        samples_[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
+    // A raised-cosine ramp over the first `in` and the last `out` samples; the counts are far below 2^53, so the
+    // conversions to double are exact.
+    auto ramp = [](std::int64_t i, std::int64_t length) {
+        return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) /
+                                                        static_cast<double>(length)));
+    };
+    for (std::int64_t i = 0; i < in; ++i) samples_[static_cast<std::size_t>(i)] *= ramp(i, in);
+    for (std::int64_t i = 0; i < out; ++i) samples_[static_cast<std::size_t>(n - 1 - i)] *= ramp(i, out);
 }
 
 AudioClip Synth::ToClip(std::string name) { return AudioClip(std::move(name), TakeSamples(), 1, AudioClip::kSampleRate); }

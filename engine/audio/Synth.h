@@ -80,7 +80,7 @@ public:
     /// is also the one of the sequencer calls.
     static Synth Loop(float bpm, float beats);
 
-    /// Mixes a note in.
+    /// Mixes one note in, added to whatever already sounds at its start time (a chord of one pitch).
     void Add(const Tone& tone);
     /// Mixes a noise burst in.
     void Add(const NoiseBurst& noise);

@@ -6,7 +6,7 @@ namespace engine {
 
 /// Helpers that turn layer names into the bit masks ray casts take (bit i stands for layer i).
 struct LayerMask {
-    /// Every layer.
+    /// All 32 layer bits: a query with it sees a collider on any layer.
     static constexpr int kEverything = ~0;
 
     /// The layer number of a name, or -1 when no layer has it.

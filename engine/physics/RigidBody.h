@@ -63,7 +63,7 @@ public:
 
     /// Puts a dynamic body to sleep (at rest until touched or woken).
     void Sleep();
-    /// Wakes the body up.
+    /// Lets a sleeping body move again from the next step, as a touch would.
     void WakeUp();
     /// A dynamic body in the world that is resting asleep.
     bool IsSleeping() const;

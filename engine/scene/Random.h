@@ -8,7 +8,7 @@ namespace engine {
 /// platform and standard library. The default seed is 5489 (mt19937's own), so unseeded runs are reproducible too.
 class Random {
 public:
-    /// Restarts the sequence.
+    /// Restarts the sequence from `seed`: the same seed gives the same numbers after it, on every platform.
     static void Seed(uint32_t seed);
     /// A float in the closed range [min, max] (min when max <= min).
     static float Range(float min, float max);

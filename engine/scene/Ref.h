@@ -27,7 +27,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    /// Forgets the object.
+    /// Forgets the object: get() is nullptr from now on, whether or not the object still lives.
     void Reset() {
         ptr_ = nullptr;
         token_.reset();

@@ -47,7 +47,7 @@ public:
         entries_.clear();
     }
 
-    /// Listeners currently held.
+    /// Listeners added since the last release (0 after OnDisable's release).
     int Count() const { return static_cast<int>(entries_.size()); }
 
 private:

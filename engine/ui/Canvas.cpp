@@ -64,7 +64,8 @@ const Canvas& Canvas::rootCanvas() const {
 void Canvas::FitToScreen() {
     if (renderMode_ != CanvasRenderMode::ScreenSpace || !isRootCanvas()) return;
     Transform& t = transform();
-    const glm::vec3 center(Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f);
+    const glm::vec3 center(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f,
+                           0.0f);
     const float scale = scaleFactor();
     const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
     const glm::vec3 localScale = glm::vec3(scale) / parentScale;

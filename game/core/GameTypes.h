@@ -12,7 +12,7 @@
 enum class TurnType { None, Player, Enemy };
 /// Which of the four virtual cameras is live.
 enum class CameraType { Player, Enemy, Arrow, Merge };
-/// A sound-effect request.
+/// The effects a component asks for with OnSoundPlay; the audio manager maps each to its clip.
 enum class SoundEffects { Shoot, TakeDamage, Merge, Buy, ArrowStab, Lose, Win, Refusal };
 /// Setup music and battle music.
 enum class DefaultMusic { Merge, War };

@@ -12,7 +12,7 @@ class Pooling : public OnePerScene<Pooling> {
 public:
     /// Arrows, for both sides.
     Pool Arrow;
-    /// Trampolines.
+    /// Trampolines of the player's field, one a slot.
     Pool Trampoline;
     /// The player's archers.
     Pool Player;
@@ -21,7 +21,7 @@ public:
 
     /// Listens to the level's look announcements (missile model, time of day) for the whole run.
     void OnEnable() override;
-    /// Stops listening.
+    /// Leaves the bus; the pools keep their objects.
     void OnDisable() override;
 
     /// The missile model announced last, or none before the first announcement. An arrow the pool creates after

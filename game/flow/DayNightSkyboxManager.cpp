@@ -3,14 +3,15 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/BusSystem.h"
+#include "game/core/RequiredPart.h"
 
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
+void DayNightSkyboxManager::Awake() {
+    RequirePart(dayMaterial, *this, "DayNightSkyboxManager", "dayMaterial");
+    RequirePart(nightMaterial, *this, "DayNightSkyboxManager", "nightMaterial");
+    RequirePart(nightParticlesParent, *this, "DayNightSkyboxManager", "nightParticlesParent");
+    RequirePart(playerTowerTorchsParent, *this, "DayNightSkyboxManager", "playerTowerTorchsParent");
+    RequirePart(enemyTowerTorchsParent, *this, "DayNightSkyboxManager", "enemyTowerTorchsParent");
 }
-
-}  // namespace
 
 void DayNightSkyboxManager::OnEnable() {
     BusSystem::CallDayOrNight(skyboxType);
@@ -33,7 +34,6 @@ void DayNightSkyboxManager::SkyboxChange(SkyboxType type) {
         default: return;
     }
     engine::RenderSettings::SetSkybox(night ? nightMaterial : dayMaterial);
-    SetShown(nightParticlesParent, night);
-    SetShown(playerTowerTorchsParent, night);
-    SetShown(enemyTowerTorchsParent, night);
+    for (engine::GameObject* nightObject : {nightParticlesParent, playerTowerTorchsParent, enemyTowerTorchsParent})
+        RequirePart(nightObject, *this, "DayNightSkyboxManager", "night object").SetActive(night);
 }

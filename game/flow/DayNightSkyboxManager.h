@@ -25,9 +25,11 @@ public:
     /// Parent of the torches on the player's tower, lit only at night.
     engine::GameObject* playerTowerTorchsParent = nullptr;
 
+    /// Throws MissingPart when the template left a sky material or one of the three night objects unwired.
+    void Awake() override;
     /// Announces the time of day, applies its look, then listens to the level start.
     void OnEnable() override;
-    /// Stops listening.
+    /// Leaves the bus: a level being torn down announces nothing at the next start.
     void OnDisable() override;
 
     /// Announces the time of day again, for everything that has started listening since the load.

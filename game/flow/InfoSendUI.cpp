@@ -5,6 +5,9 @@
 #include "engine/scene/Transform.h"
 #include "game/core/BusSystem.h"
 #include "game/core/Pooling.h"
+#include "game/core/RequiredPart.h"
+
+void InfoSendUI::Awake() { RequirePart(enemysParent, *this, "InfoSendUI", "enemysParent"); }
 
 void InfoSendUI::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayerAmountChange, this, &InfoSendUI::PlayerAmountChange);
@@ -21,7 +24,7 @@ void InfoSendUI::PlayerAmountChange() {
 }
 
 void InfoSendUI::EnemyAmountChange() {
-    const int enemiesLeft = enemysParent ? enemysParent->childCount() : 0;
+    const int enemiesLeft = RequirePart(enemysParent, *this, "InfoSendUI", "enemysParent").childCount();
     // The counter shows 0 before the win panel does.
     BusSystem::CallReloadEnemyAmount(enemiesLeft);
     if (enemiesLeft <= 0) EndLevel(true);

@@ -15,6 +15,8 @@ public:
     /// Its direct children are exactly the enemy archers still on the field.
     engine::Transform* enemysParent = nullptr;
 
+    /// Throws MissingPart when the template wired no enemysParent: without it every enemy count is 0, a won level.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -2,15 +2,18 @@
 
 #include "engine/render/Light.h"
 #include "game/core/BusSystem.h"
+#include "game/core/RequiredPart.h"
+
+void LightningManager::Awake() { RequirePart(directionalLight, *this, "LightningManager", "directionalLight"); }
 
 void LightningManager::OnEnable() { subscriptions.Add(BusSystem::OnDayOrNight, this, &LightningManager::DayOrNight); }
 
 void LightningManager::OnDisable() { subscriptions.Release(); }
 
 void LightningManager::DayOrNight(SkyboxType type) {
-    if (!directionalLight) return;
+    engine::Light& light = RequirePart(directionalLight, *this, "LightningManager", "directionalLight");
     switch (type) {
-        case SkyboxType::Night: directionalLight->SetIntensity(NIGHT_INTENSITY); break;
-        case SkyboxType::Day: directionalLight->SetIntensity(DAY_INTENSITY); break;
+        case SkyboxType::Night: light.SetIntensity(NIGHT_INTENSITY); break;
+        case SkyboxType::Day: light.SetIntensity(DAY_INTENSITY); break;
     }
 }

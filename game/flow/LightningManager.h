@@ -17,9 +17,11 @@ public:
     static constexpr float DAY_INTENSITY = 1.5f;
     static constexpr float NIGHT_INTENSITY = 1.0f;
 
+    /// Throws MissingPart when the template wired no directionalLight.
+    void Awake() override;
     /// Listens to day-or-night announcements.
     void OnEnable() override;
-    /// Stops listening.
+    /// Leaves the bus; the light keeps the intensity set last.
     void OnDisable() override;
 
     /// Night sets the light's intensity to 1.0, Day to 1.5; any other value leaves it.

@@ -6,6 +6,7 @@
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
 #include "game/core/PlayerRanksData.h"
+#include "game/core/RequiredPart.h"
 #include "game/flow/SavedCounters.h"
 
 namespace {
@@ -25,12 +26,10 @@ int LoadInRange(const std::string& key, int defaultValue, saved::Range range) {
 }
 
 void Load(IntVariable* variable, const char* key, int defaultValue, saved::Range range) {
-    if (variable) variable->Value = LoadInRange(key, defaultValue, range);
+    variable->Value = LoadInRange(key, defaultValue, range);
 }
 
-void Store(const IntVariable* variable, const char* key) {
-    if (variable) engine::Prefs::SetInt(key, variable->Value);
-}
+void Store(const IntVariable* variable, const char* key) { engine::Prefs::SetInt(key, variable->Value); }
 
 // A rank table grown since the last save gets its new entries from the first-start formula.
 void LoadTable(std::vector<IntVariable*>& table, const char* prefix, int first, int step, saved::Range range) {
@@ -44,7 +43,19 @@ void StoreTable(const std::vector<IntVariable*>& table, const char* prefix) {
 
 }  // namespace
 
-void SaveManager::Awake() { LoadPlayerPref(); }
+void SaveManager::Awake() {
+    // Every variable is read at once and written at every pause: a template that forgets one is named here,
+    // instead of that value never loading nor saving.
+    const auto require = [this](const auto* part, const char* name) { RequirePart(part, *this, "SaveManager", name); };
+    require(RanksData, "RanksData");
+    require(TrampolineAmount, "TrampolineAmount");
+    require(Coin, "Coin");
+    require(TrampolineLevel, "TrampolineLevel");
+    require(ArcherLevel, "ArcherLevel");
+    for (const IntVariable* entry : HealthRank) require(entry, "HealthRank entry");
+    for (const IntVariable* entry : ArrowDamages) require(entry, "ArrowDamages entry");
+    LoadPlayerPref();
+}
 
 void SaveManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelLoad, this, &SaveManager::NewLevelLoad);
@@ -64,11 +75,9 @@ void SaveManager::OnApplicationFocus(bool focused) {
 void SaveManager::OnApplicationQuit() { SavePlayerPref(); }
 
 void SaveManager::LoadPlayerPref() {
-    if (RanksData) {
-        std::vector<int>& ranks = RanksData->ranks;
-        for (std::size_t i = 0; i < ranks.size(); ++i)
-            ranks[i] = LoadInRange(IndexedKey(PLAYER_RANK, i), i == 0 ? 2 : 0, saved::kArchersOfRank);
-    }
+    std::vector<int>& ranks = RanksData->ranks;
+    for (std::size_t i = 0; i < ranks.size(); ++i)
+        ranks[i] = LoadInRange(IndexedKey(PLAYER_RANK, i), i == 0 ? 2 : 0, saved::kArchersOfRank);
     LoadTable(HealthRank, HEALTH_RANK, 15, 5, saved::kHealth);
     Load(TrampolineLevel, TRAMPOLINE_LEVEL, 1, saved::kPurchaseLevel);
     Load(ArcherLevel, ARCHER_LEVEL, 1, saved::kPurchaseLevel);
@@ -78,10 +87,8 @@ void SaveManager::LoadPlayerPref() {
 }
 
 void SaveManager::SavePlayerPref() {
-    if (RanksData) {
-        const std::vector<int>& ranks = RanksData->ranks;
-        for (std::size_t i = 0; i < ranks.size(); ++i) engine::Prefs::SetInt(IndexedKey(PLAYER_RANK, i), ranks[i]);
-    }
+    const std::vector<int>& ranks = RanksData->ranks;
+    for (std::size_t i = 0; i < ranks.size(); ++i) engine::Prefs::SetInt(IndexedKey(PLAYER_RANK, i), ranks[i]);
     StoreTable(HealthRank, HEALTH_RANK);
     Store(TrampolineLevel, TRAMPOLINE_LEVEL);
     Store(ArcherLevel, ARCHER_LEVEL);

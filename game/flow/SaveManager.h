@@ -28,7 +28,8 @@ public:
     /// Arrow damage by rank ("ArrowDamage{i}", default 10 + 5 i).
     std::vector<IntVariable*> ArrowDamages;
 
-    /// Loads every value.
+    /// Loads every value into the shared variables at creation, before any other component's Start reads them;
+    /// throws MissingPart when the template left one of them unwired.
     void Awake() override;
     /// Subscribes to level loads and raises OnSetCoins, so the coin label shows the loaded balance.
     void OnEnable() override;
@@ -37,14 +38,14 @@ public:
     void OnApplicationPause(bool paused) override;
     /// Saves when the app loses focus; nothing when it regains it.
     void OnApplicationFocus(bool focused) override;
-    /// Saves.
+    /// Saves at quit, whatever the pause and focus notifications did before.
     void OnApplicationQuit() override;
 
     /// Reads every key into the shared variables.
     void LoadPlayerPref();
     /// Writes every key from the shared variables; when they reach disk is the store's own commit.
     void SavePlayerPref();
-    /// Raises OnSetCoins.
+    /// Raises OnSetCoins on every level load, so a new level's coin label shows the balance from its first frame.
     void NewLevelLoad();
 
 private:

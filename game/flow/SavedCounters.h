@@ -16,7 +16,7 @@ struct Range {
     int max;
 };
 
-/// Coins owned.
+/// Coins owned: never negative, at most the largest int (a reward past it saturates).
 inline constexpr Range kCoins{0, INT_MAX};
 /// The 0-based level counter; the screen shows it plus one, which must still fit.
 inline constexpr Range kLevel{0, INT_MAX - 1};

@@ -11,7 +11,7 @@ public:
 
     /// Listens to the level start.
     void OnEnable() override;
-    /// Stops listening.
+    /// Leaves the bus: a level being torn down announces no missile at the next start.
     void OnDisable() override;
 
     /// Announces the level's missile, then notes it in the debug log.

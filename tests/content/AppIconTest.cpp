@@ -5,7 +5,7 @@
 
 #include "content/art/AppIcon.h"
 
-TEST(AppIcon, ATileOfOpaquePixelsWithClearRoundedCornersAndTheWhiteArcher) {
+TEST(AppIconTest, ATileOfOpaquePixelsWithClearRoundedCornersAndTheWhiteArcher) {
     constexpr int kSize = 64;
     const auto rgba = AppIcon::Draw(kSize);
     ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kSize * kSize * 4));

@@ -10,7 +10,7 @@
 
 using engine::AudioClip;
 
-TEST(PendingClip, ItsNameIsThereAtOnceAndItsSamplesAreWaitedForOnFirstUse) {
+TEST(PendingClipTest, ItsNameIsThereAtOnceAndItsSamplesAreWaitedForOnFirstUse) {
     std::promise<std::vector<float>> promise;
     AudioClip clip("Theme", promise.get_future());
     EXPECT_EQ(clip.name(), "Theme");
@@ -22,7 +22,7 @@ TEST(PendingClip, ItsNameIsThereAtOnceAndItsSamplesAreWaitedForOnFirstUse) {
     later.get();
 }
 
-TEST(PendingClip, CopiesAndMovesCarryTheSoundAndMovesKeepTheId) {
+TEST(PendingClipTest, CopiesAndMovesCarryTheSoundAndMovesKeepTheId) {
     AudioClip pending("Loop", std::async(std::launch::async, [] { return std::vector<float>(441, 0.25f); }));
     const auto id = pending.id();
     AudioClip moved(std::move(pending));
@@ -33,7 +33,7 @@ TEST(PendingClip, CopiesAndMovesCarryTheSoundAndMovesKeepTheId) {
     EXPECT_EQ(copied.samples(), moved.samples());
 }
 
-TEST(PendingClip, AFailedSynthesisSurfacesWhereTheClipIsUsed) {
+TEST(PendingClipTest, AFailedSynthesisSurfacesWhereTheClipIsUsed) {
     std::promise<std::vector<float>> promise;
     AudioClip clip("Broken", promise.get_future(), 2);
     promise.set_value({0.1f, 0.2f, 0.3f});  // half a stereo frame short

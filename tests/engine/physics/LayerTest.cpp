@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "PhysicsTestSupport.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -49,7 +50,7 @@ TEST_F(PhysicsLayerTest, BadLayerTableIsRefusedWithAClearMessageAndTheOldTableSt
         const char* message;
     };
     std::vector<std::string> tooMany{"Default"};
-    for (int i = 1; i < 33; ++i) tooMany.push_back("L" + std::to_string(i));
+    for (int i = 1; i < 33; ++i) tooMany.push_back(Numbered("L", i));
     const Case cases[] = {
         {"no names", {}, {}, "at least"},
         {"33 names", tooMany, {}, "at most 32"},

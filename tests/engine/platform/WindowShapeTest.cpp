@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-TEST(GameArea, APortraitWindowIsAllGameAndAWiderOneGetsACentredColumn) {
+TEST(GameAreaTest, APortraitWindowIsAllGameAndAWiderOneGetsACentredColumn) {
     struct Case {
         int width, height;
         PixelRect expected;
@@ -32,7 +32,7 @@ TEST(GameArea, APortraitWindowIsAllGameAndAWiderOneGetsACentredColumn) {
         EXPECT_EQ(FitGameArea(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 
-class Placement : public ::testing::Test {
+class PlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("bowbounce-placement-" + std::to_string(::getpid()));
@@ -43,7 +43,7 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(Placement, WhatARunSavesTheNextOneReadsBack) {
+TEST_F(PlacementTest, WhatARunSavesTheNextOneReadsBack) {
     EXPECT_FALSE(WindowPlacement::Load(file())) << "the first run has none";
     const WindowPlacement saved{-40, 25, 600, 900, true};  // a window partly off the left edge is kept as it was
     ASSERT_TRUE(saved.Save(file())) << "the save folder is made when missing";
@@ -51,7 +51,7 @@ TEST_F(Placement, WhatARunSavesTheNextOneReadsBack) {
     EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp"));
 }
 
-TEST_F(Placement, ADamagedFileNamesItsFieldAndIsNotUsed) {
+TEST_F(PlacementTest, ADamagedFileNamesItsFieldAndIsNotUsed) {
     struct Case {
         const char* text;
         const char* error;
@@ -74,7 +74,7 @@ TEST_F(Placement, ADamagedFileNamesItsFieldAndIsNotUsed) {
     EXPECT_FALSE(WindowPlacement::Load(file()));
 }
 
-TEST(Pacing, WithoutVsyncTheLoopSleepsToTheTargetRateAndUncappedNeverSleeps) {
+TEST(PacingTest, WithoutVsyncTheLoopSleepsToTheTargetRateAndUncappedNeverSleeps) {
     FramePacer paced(200, /*vsync=*/false);
     EXPECT_TRUE(paced.pacing());
     const auto start = std::chrono::steady_clock::now();
@@ -85,7 +85,7 @@ TEST(Pacing, WithoutVsyncTheLoopSleepsToTheTargetRateAndUncappedNeverSleeps) {
     EXPECT_FALSE(uncapped.pacing());
 }
 
-TEST(Pacing, AnAcceptedSwapIntervalThatDoesNotBlockIsFoundOutAndPaced) {
+TEST(PacingTest, AnAcceptedSwapIntervalThatDoesNotBlockIsFoundOutAndPaced) {
     FramePacer pacer(60, /*vsync=*/true);
     EXPECT_FALSE(pacer.pacing()) << "a swap that waits for the display paces the loop itself";
     // Frames that come back at once, as a swap on a hidden or virtual display does.
@@ -93,7 +93,7 @@ TEST(Pacing, AnAcceptedSwapIntervalThatDoesNotBlockIsFoundOutAndPaced) {
     EXPECT_TRUE(pacer.pacing());
 }
 
-TEST(Stats, TheLineReadsFpsFrameTimeAndCpu) {
+TEST(StatsTest, TheLineReadsFpsFrameTimeAndCpu) {
     EXPECT_EQ((FrameStatsLine{60.04, 4.12, 23.4}.Format()), "fps 60.0 frame 4.1 ms cpu 23 %");
     FrameStats stats;
     FrameStatsLine line;

@@ -17,10 +17,12 @@ namespace {
 
 /// A width × height image whose pixel (x, y) is (x, y, 7, 255).
 RgbaImage Ramp(int width, int height) {
-    RgbaImage image{width, height, {}};
+    RgbaImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4)};
+    std::size_t at = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.rgba.insert(image.rgba.end(), {std::uint8_t(x), std::uint8_t(y), 7, 255});
+            for (const std::uint8_t channel : {std::uint8_t(x), std::uint8_t(y), std::uint8_t(7), std::uint8_t(255)})
+                image.rgba[at++] = channel;
     return image;
 }
 

@@ -32,7 +32,8 @@ struct Bounds {
 
 Bounds BoundsOf(const std::vector<ShapeVertex>& v, std::size_t begin = 0, std::size_t end = SIZE_MAX) {
     Bounds b;
-    for (std::size_t i = begin; i < std::min(end, v.size()); ++i) b.Add(v[i].position);
+    const std::size_t stop = std::min(end, v.size());
+    for (std::size_t i = begin; i < stop; ++i) b.Add(v[i].position);
     return b;
 }
 
@@ -266,7 +267,7 @@ TEST_F(UiLayersTest, TheWorldLayerIsOrderedFarToNearAndSkipsWhatIsBehindTheCamer
         GameObject& o = scene.CreateGameObject("Label");
         o.transform().SetPosition({0, 0, z});
         TextMesh& label = o.AddComponent<TextMesh>();
-        label.text = "I";
+        label.text.assign(1, 'I');  // not = "I": GCC 12 reports a false memcpy overlap (-Wrestrict) for that
     }
     geometry.BuildWorldLayer(scene, camera, font, vertices);
     ASSERT_EQ(vertices.size(), 18u) << "the label behind the camera is left out";

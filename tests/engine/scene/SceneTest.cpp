@@ -4,6 +4,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTestSupport.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 using namespace scenetest;
@@ -105,7 +106,7 @@ TEST(SceneTest, ManyDestroysAndCreationsKeepLookupsRight) {
     Scene scene;
     std::vector<GameObject*> keep;
     for (int i = 0; i < 500; ++i) {
-        GameObject& g = scene.CreateGameObject("g" + std::to_string(i));
+        GameObject& g = scene.CreateGameObject(Numbered("g", i));
         g.AddComponent<Other>();
         if (i % 5 == 0)
             keep.push_back(&g);

@@ -98,14 +98,14 @@ TEST_F(EnemyTest, SecondArrowIntoTheCorpseStillReturnsItOnceAt2_2SecondsAfterThe
     EXPECT_EQ(scene->ErrorCount(), 0) << scene->LastError();
 }
 
-class EnemyArrowContact : public EnemyTest, public ::testing::WithParamInterface<test::ContactCase> {};
+class EnemyArrowContactTest : public EnemyTest, public ::testing::WithParamInterface<test::ContactCase> {};
 
-TEST_P(EnemyArrowContact, OnlyThePlayersArrowsHurtThroughTheirZone) {
+TEST_P(EnemyArrowContactTest, OnlyThePlayersArrowsHurtThroughTheirZone) {
     setup.health[0].Value = 100;
     EXPECT_EQ(LossFromArrow(Place(0), GetParam(), 2.0f), GetParam().loss);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, EnemyArrowContact,
+INSTANTIATE_TEST_SUITE_P(Arrows, EnemyArrowContactTest,
                          ::testing::Values(test::ContactCase{"PlayerArrowOnHead", "PlayerArrow", "EnemyHead", 15},
                                            test::ContactCase{"PlayerArrowOnBody", "PlayerArrow", "EnemyBody", 10},
                                            test::ContactCase{"OwnArrowOnHead", "EnemyArrow", "EnemyHead", 0},

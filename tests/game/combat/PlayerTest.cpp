@@ -83,9 +83,9 @@ struct HeadCase {
 };
 void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.damage << " -> " << c.loss; }
 
-class HeadHitDamage : public PlayerTest, public ::testing::WithParamInterface<HeadCase> {};
+class HeadHitDamageTest : public PlayerTest, public ::testing::WithParamInterface<HeadCase> {};
 
-TEST_P(HeadHitDamage, CostsOneAndAHalfTimesRoundedHalfToEven) {
+TEST_P(HeadHitDamageTest, CostsOneAndAHalfTimesRoundedHalfToEven) {
     setup.health[0].Value = 100;
     Player& player = Place(0);
 
@@ -94,7 +94,7 @@ TEST_P(HeadHitDamage, CostsOneAndAHalfTimesRoundedHalfToEven) {
     EXPECT_EQ(100 - player.Health(), GetParam().loss);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, HeadHitDamage,
+INSTANTIATE_TEST_SUITE_P(Damages, HeadHitDamageTest,
                          ::testing::Values(HeadCase{15, 22}, HeadCase{25, 38}, HeadCase{10, 15}, HeadCase{5, 8},
                                            HeadCase{3, 4}, HeadCase{1, 2}, HeadCase{0, 0}),
                          [](const ::testing::TestParamInfo<HeadCase>& row) {
@@ -190,15 +190,15 @@ TEST_F(PlayerTest, RankChangeAfterActivationKeepsTheMaximumItWasActivatedWith) {
     EXPECT_FLOAT_EQ(player.healthBar->fillAmount(), 0.5f);
 }
 
-class ArrowContact : public PlayerTest, public ::testing::WithParamInterface<test::ContactCase> {};
+class PlayerArrowContactTest : public PlayerTest, public ::testing::WithParamInterface<test::ContactCase> {};
 
-TEST_P(ArrowContact, OnlyTheEnemysArrowsHurtThroughTheirZone) {
+TEST_P(PlayerArrowContactTest, OnlyTheEnemysArrowsHurtThroughTheirZone) {
     setup.health[0].Value = 100;
     EXPECT_EQ(LossFromArrow(Place(0, {0, 0, 0}), GetParam(), -2.0f), GetParam().loss);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arrows, ArrowContact,
+    Arrows, PlayerArrowContactTest,
     ::testing::Values(test::ContactCase{"EnemyArrowOnHead", "EnemyArrow", "PlayerHead", 15},
                       test::ContactCase{"EnemyArrowOnBody", "EnemyArrow", "PlayerBody", 10},
                       test::ContactCase{"OwnArrowOnHead", "PlayerArrow", "PlayerHead", 0},

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<LateralCase>);
 
 // Below 0.00001 the direction is zero, so only the vertical part remains (T = L = 5e-6).
-TEST(SolveBallisticArcLateralEdge, TinyDistance_DirectionZeroButHeightSolved) {
+TEST(SolveBallisticArcLateralEdgeTest, TinyDistance_DirectionZeroButHeightSolved) {
     glm::vec3 velocity;
     float gravity;
     const float l = 0.000005f;
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<ArcCase>);
 
 // The preview samples the arc every frame while dragging; the buffer form must not reallocate once warm.
-TEST(ProjectileArcPointsBuffer, ReusedBuffer_ReallocatedOrStaleValues) {
+TEST(ProjectileArcPointsBufferTest, ReusedBuffer_ReallocatedOrStaleValues) {
     std::vector<glm::vec2> points;
     ProjectileMathCalculator::ProjectileArcPoints(10, 10, 10, 9.81f, 45, points);
     ASSERT_EQ(points.size(), 11u);

@@ -11,7 +11,7 @@ constexpr float kGravity = -9.81f;
 /// Where an arrow launched from height 0 comes back to height 0, metres ahead of its bow.
 float LandingDistance(glm::vec3 v) { return 2.0f * std::hypot(v.x, v.z) * v.y / -kGravity; }
 
-TEST(VolleyReach, AnArcherFurtherBackLandsWhereTheFrontRowLands) {
+TEST(VolleyReachTest, AnArcherFurtherBackLandsWhereTheFrontRowLands) {
     const glm::vec3 shot(16.0f, 9.0f, 0.0f);
     for (float behind : {3.5f, 7.0f, 14.0f}) {
         const glm::vec3 v = ReachFromBehind(shot, behind, kGravity);
@@ -20,7 +20,7 @@ TEST(VolleyReach, AnArcherFurtherBackLandsWhereTheFrontRowLands) {
     }
 }
 
-TEST(VolleyReach, LeavesTheFrontRowAndFlatOrFallingShotsAlone) {
+TEST(VolleyReachTest, LeavesTheFrontRowAndFlatOrFallingShotsAlone) {
     const struct {
         glm::vec3 shot;
         float behind;

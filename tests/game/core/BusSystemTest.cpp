@@ -73,24 +73,7 @@ class BusSystemTest : public test::BusCleanTest {};
 
 // --- declaration ---
 
-TEST_F(BusSystemTest, DeclaresThe36EventsInOrderUnderTheirOwnNames_CatchesAMisnamedOrMissingEvent) {
-    const std::vector<std::string> expected = {
-        "OnNewLevelStart",      "OnLevelDone",          "OnNewLevelLoad",       "OnAddCoin",
-        "OnSetCoins",           "OnSoundChange",        "OnVibrationChange",    "OnHealthBarCameraReference",
-        "OnDayOrNight",         "OnPlayTrampolineAnimation", "OnShakeCamera",   "OnCameraReady",
-        "OnCameraChange",       "OnTurnTypeChange",     "OnPlayerBowReference", "OnCameraReference",
-        "OnShootedModelChange", "OnArrowFollowChange",  "OnArrowCollide",       "OnTurnOffMergeTutorial",
-        "OnTurnOffStartButton", "OnTurnPlayerUI",       "OnBuyArcher",          "OnBuyTrampoline",
-        "OnReloadEnemyAmount",  "OnPlayerAmountChange", "OnPlayersTakeAim",     "OnPlayersTakeShoot",
-        "OnPlayersRankChange",  "OnPlayerPositions",    "OnEnemyAmountChange",  "OnEnemyRankChange",
-        "OnEnemysTakeAim",      "OnEnemysTakeShoot",    "OnSoundPlay",          "OnDefaultMusicChange",
-    };
-    std::vector<std::string> actual;
-    for (const auto& [name, count] : test::BusListenerCounts()) actual.emplace_back(name);
-    EXPECT_EQ(actual, expected);
-}
-
-TEST_F(BusSystemTest, EveryCallRaisesItsOwnEventWithItsPayload_CatchesACallWiredToTheWrongEvent) {
+TEST_F(BusSystemTest, EveryCallRaisesItsOwnEventWithItsPayloadAndTheLeakCheckWalksEachOne_CatchesAWrongOrUnwalkedEvent) {
     TraceRecorder trace;
     BusSystem::CallNewLevelStart();
     BusSystem::CallLevelDone(true);
@@ -168,6 +151,13 @@ TEST_F(BusSystemTest, EveryCallRaisesItsOwnEventWithItsPayload_CatchesACallWired
         {"OnDefaultMusicChange", "\"War\""},
     };
     EXPECT_EQ(TraceRecorder::Lines(), expected);
+
+    // The leak check walks the bus's own list of events: every event a call raises is in it, once, so a
+    // subscription to any of them that outlives its test is caught.
+    std::vector<std::string> raised, walked;
+    for (const auto& [name, payload] : expected) raised.push_back(name);
+    for (const auto& [name, count] : test::BusListenerCounts()) walked.emplace_back(name);
+    EXPECT_EQ(walked, raised);
 }
 
 TEST_F(BusSystemTest, ListenersReceiveThePayloadUnchanged_CatchesAPayloadLostOnTheWay) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,7 +19,9 @@
 #include "engine/store/Prefs.h"
 #include "game/core/BusSystem.h"
 #include "game/core/BusTestSupport.h"
+#include "game/core/GameTypes.h"
 #include "game/core/IntVariable.h"
+#include "game/core/PlayerRanksData.h"
 #include "game/core/Pooling.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -27,6 +30,30 @@ namespace flowtest {
 
 /// One headless frame.
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+/// The variables a SaveManager loads and stores, as the persistent scene's shared data holds them: fresh ones are
+/// 0, with 14 zero ranks.
+struct SavedVariables {
+    IntVariable Coin;
+    IntVariable TrampolineAmount;
+    IntVariable TrampolineLevel;
+    IntVariable ArcherLevel;
+    std::array<IntVariable, RANK_COUNT> HealthRank;
+    std::array<IntVariable, RANK_COUNT> ArrowDamages;
+    PlayerRanksData RanksData{std::vector<int>(RANK_COUNT, 0)};
+
+    /// Pointers to the 14 HealthRank entries, in rank order.
+    std::vector<IntVariable*> HealthRankList() { return PointersTo(HealthRank); }
+    /// Pointers to the 14 ArrowDamages entries, in rank order.
+    std::vector<IntVariable*> ArrowDamagesList() { return PointersTo(ArrowDamages); }
+
+private:
+    static std::vector<IntVariable*> PointersTo(std::array<IntVariable, RANK_COUNT>& table) {
+        std::vector<IntVariable*> list;
+        for (IntVariable& v : table) list.push_back(&v);
+        return list;
+    }
+};
 
 /// A fresh scene over a fresh save store in its own folder, with analytics and audio reset. Tear-down destroys
 /// the scene first and then fails the test if any of the 36 bus events still has a listener.

@@ -93,6 +93,16 @@ TEST_F(InfoSendUITest, OnlyDirectChildrenOfTheEnemyParentCount) {
     EXPECT_EQ(log, expected);
 }
 
+// Without the enemies' parent every count would be 0, a win at the first death: the template is named instead.
+TEST_F(InfoSendUITest, ALevelWithoutTheEnemiesParentIsNamedWhenBuiltNotWon) {
+    const int before = scene->ErrorCount();
+    Build("Broken", [](engine::Scene& s, engine::Transform& root) {
+        s.CreateGameObject("BrokenInfo", &root).AddComponent<InfoSendUI>();
+    });
+    EXPECT_EQ(scene->ErrorCount(), before + 1);
+    EXPECT_EQ(scene->LastError(), "InfoSendUI on \"BrokenInfo\" has no enemysParent: its template must wire it");
+}
+
 }  // namespace
 
 // The last archers of both sides dying within 2.2 s of each other: both returns report, in either order.

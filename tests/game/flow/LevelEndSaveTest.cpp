@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SharedData.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/SaveManager.h"
 
@@ -59,7 +58,7 @@ protected:
                (static_cast<unsigned char>(bytes[26]) << 8) | static_cast<unsigned char>(bytes[27]);
     }
 
-    SharedData data;
+    flowtest::SavedVariables data;
     SaveManager* save = nullptr;
 };
 

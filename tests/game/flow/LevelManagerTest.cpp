@@ -31,10 +31,10 @@ struct TemplateChoice {
 
 void PrintTo(const TemplateChoice& c, std::ostream* os) { *os << c.name; }
 
-class LevelTemplateChoice : public flowtest::PersistentSceneTest,
+class LevelTemplateChoiceTest : public flowtest::PersistentSceneTest,
                             public ::testing::WithParamInterface<TemplateChoice> {};
 
-TEST_P(LevelTemplateChoice, LoadsTutorialsOnceThenCyclesTheRest) {
+TEST_P(LevelTemplateChoiceTest, LoadsTutorialsOnceThenCyclesTheRest) {
     const TemplateChoice& c = GetParam();
     store->SetInt("CurrentLevel", c.level);
     BuildPersistent(c.templates, c.tutorialLevels);
@@ -49,7 +49,7 @@ TEST_P(LevelTemplateChoice, LoadsTutorialsOnceThenCyclesTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelTemplateChoice,
+    Levels, LevelTemplateChoiceTest,
     ::testing::Values(
         // Ten templates, three tutorials: 0, 1, 2 once, then 3 … 9 over and over.
         TemplateChoice{"N10T3_Level0", 10, 3, 0, 0, 0}, TemplateChoice{"N10T3_Level1", 10, 3, 1, 1, 1},

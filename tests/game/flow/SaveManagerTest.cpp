@@ -9,17 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SharedData.h"
 #include "engine/store/CapturedLog.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/SaveManager.h"
 
 namespace {
 
+using Saved = flowtest::SavedVariables;
+
 class SaveManagerTest : public flowtest::SceneTest {
 protected:
-    /// The save manager over the shared data, with a recorder enabled just before it.
-    SaveManager& BuildSaveManager() {
+    /// The save manager over the shared data, with a recorder enabled just before it; `unwire` may take a part
+    /// away before it is created.
+    SaveManager& BuildSaveManager(const std::function<void(SaveManager&)>& unwire = {}) {
         SaveManager* made = nullptr;
         Build("Persistent", [&](engine::Scene& s, engine::Transform& root) {
             s.CreateGameObject("Recorder", &root).AddComponent<flowtest::BusRecorder>(&log);
@@ -31,11 +33,12 @@ protected:
             made->ArcherLevel = &data.ArcherLevel;
             made->HealthRank = data.HealthRankList();
             made->ArrowDamages = data.ArrowDamagesList();
+            if (unwire) unwire(*made);
         });
         return *made;
     }
 
-    SharedData data;
+    Saved data;
     std::vector<std::string> log;
 };
 
@@ -91,7 +94,7 @@ struct OutOfRange {
     const char* key;
     int stored;
     int loaded;
-    std::function<int(const SharedData&)> read;
+    std::function<int(const Saved&)> read;
 };
 
 void PrintTo(const OutOfRange& c, std::ostream* os) { *os << c.key << "=" << c.stored; }
@@ -117,23 +120,23 @@ TEST_P(OutOfRangeTest, IsClampedIntoItsRangeWithOneWarningNamingTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     SavedCounters, OutOfRangeTest,
     ::testing::Values(
-        OutOfRange{"ArcherLevel", -100, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"ArcherLevel", 0, 1, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"ArcherLevel", 2147483647, 100'000'000, [](const SharedData& d) { return d.ArcherLevel.Value; }},
-        OutOfRange{"TrampolineLevel", -100, 1, [](const SharedData& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"ArcherLevel", -100, 1, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 0, 1, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"ArcherLevel", 2147483647, 100'000'000, [](const Saved& d) { return d.ArcherLevel.Value; }},
+        OutOfRange{"TrampolineLevel", -100, 1, [](const Saved& d) { return d.TrampolineLevel.Value; }},
         OutOfRange{"TrampolineLevel", 2147483647, 100'000'000,
-                   [](const SharedData& d) { return d.TrampolineLevel.Value; }},
-        OutOfRange{"Coin", -5, 0, [](const SharedData& d) { return d.Coin.Value; }},
-        OutOfRange{"Coin", -2147483647 - 1, 0, [](const SharedData& d) { return d.Coin.Value; }},
-        OutOfRange{"TrampolineAmount", 0, 1, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
-        OutOfRange{"TrampolineAmount", 99, 15, [](const SharedData& d) { return d.TrampolineAmount.Value; }},
-        OutOfRange{"PlayerRank0", -3, 0, [](const SharedData& d) { return d.RanksData.ranks[0]; }},
-        OutOfRange{"PlayerRank13", 1000, 15, [](const SharedData& d) { return d.RanksData.ranks[13]; }},
-        OutOfRange{"HealthRank2", 0, 1, [](const SharedData& d) { return d.HealthRank[2].Value; }},
-        OutOfRange{"HealthRank13", 2147483647, 1'000'000, [](const SharedData& d) { return d.HealthRank[13].Value; }},
-        OutOfRange{"ArrowDamage0", -7, 1, [](const SharedData& d) { return d.ArrowDamages[0].Value; }},
+                   [](const Saved& d) { return d.TrampolineLevel.Value; }},
+        OutOfRange{"Coin", -5, 0, [](const Saved& d) { return d.Coin.Value; }},
+        OutOfRange{"Coin", -2147483647 - 1, 0, [](const Saved& d) { return d.Coin.Value; }},
+        OutOfRange{"TrampolineAmount", 0, 1, [](const Saved& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"TrampolineAmount", 99, 15, [](const Saved& d) { return d.TrampolineAmount.Value; }},
+        OutOfRange{"PlayerRank0", -3, 0, [](const Saved& d) { return d.RanksData.ranks[0]; }},
+        OutOfRange{"PlayerRank13", 1000, 15, [](const Saved& d) { return d.RanksData.ranks[13]; }},
+        OutOfRange{"HealthRank2", 0, 1, [](const Saved& d) { return d.HealthRank[2].Value; }},
+        OutOfRange{"HealthRank13", 2147483647, 1'000'000, [](const Saved& d) { return d.HealthRank[13].Value; }},
+        OutOfRange{"ArrowDamage0", -7, 1, [](const Saved& d) { return d.ArrowDamages[0].Value; }},
         OutOfRange{"ArrowDamage5", 2147483647, 1'000'000,
-                   [](const SharedData& d) { return d.ArrowDamages[5].Value; }}),
+                   [](const Saved& d) { return d.ArrowDamages[5].Value; }}),
     [](const ::testing::TestParamInfo<OutOfRange>& row) {
         std::string name = std::string(row.param.key) + (row.param.stored < 0 ? "_Minus" : "_") +
                            std::to_string(row.param.stored < 0 ? -static_cast<long long>(row.param.stored)
@@ -191,5 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Notification{"FocusGained", [](engine::Scene& s) { s.NotifyApplicationFocus(true); }, false},
                       Notification{"Quit", [](engine::Scene& s) { s.NotifyApplicationQuit(); }, true}),
     [](const ::testing::TestParamInfo<Notification>& row) { return std::string(row.param.name); });
+
+// A template that forgets a variable is named when the save manager is created; nothing is read or written for it.
+TEST_F(SaveManagerTest, AVariableTheTemplateForgotIsNamedAtCreationAndNothingIsStored) {
+    const int before = scene->ErrorCount();
+    BuildSaveManager([](SaveManager& made) { made.Coin = nullptr; });
+    EXPECT_EQ(scene->ErrorCount(), before + 1);
+    EXPECT_EQ(scene->LastError(), "SaveManager on \"SaveManager\" has no Coin: its template must wire it");
+    EXPECT_EQ(data.TrampolineAmount.Value, 0) << "the load stops at the missing part";
+
+    BuildSaveManager([](SaveManager& made) { made.HealthRank[5] = nullptr; });
+    EXPECT_EQ(scene->LastError(), "SaveManager on \"SaveManager\" has no HealthRank entry: its template must wire it");
+}
 
 }  // namespace

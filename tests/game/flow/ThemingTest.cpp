@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Log.h"
+#include "game/core/RequiredPart.h"
 #include "game/flow/DayNightSkyboxManager.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/LightningManager.h"
@@ -182,12 +183,18 @@ TEST_F(ThemingTest, UnknownTimeOfDayChangesNothing) {
     EXPECT_FLOAT_EQ(sun->intensity(), 1.0f);
 }
 
-TEST_F(ThemingTest, LightManagerWithoutALightIgnoresAnnouncements) {
+// A template that forgets the light is reported by name as it is built, and the announcements that reach the
+// light manager are reported again rather than lighting nothing without a word; the wired sun is untouched by it.
+TEST_F(ThemingTest, LightManagerWithoutALightIsReportedByNameWhenBuiltAndWhenAnnouncedTo) {
+    const int before = scene->ErrorCount();
     Build("Bare", [](engine::Scene& s, engine::Transform& root) {
-        s.CreateGameObject("LightningManager", &root).AddComponent<LightningManager>();
+        s.CreateGameObject("BareLight", &root).AddComponent<LightningManager>();
     });
-    EXPECT_NO_THROW(Load(SkyboxType::Night, ShootedModelType::Arrow));
-    EXPECT_FLOAT_EQ(sun->intensity(), 1.0f);
+    EXPECT_EQ(scene->ErrorCount(), before + 1);
+    EXPECT_EQ(scene->LastError(), "LightningManager on \"BareLight\" has no directionalLight: its template must wire it");
+
+    EXPECT_THROW(BusSystem::CallDayOrNight(SkyboxType::Night), MissingPart);
+    EXPECT_FLOAT_EQ(sun->intensity(), 1.0f) << "the wired light manager, heard first, still set the night";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct FreeCase {
 const std::vector<Rect> kPortraitCovers = {{0, 100, 1000, 200}, {0, 1800, 300, 100}, {700, 1800, 300, 100},
                                            {880, 1600, 120, 120}, {-50, -50, 10, 10}};
 
-TEST(FreeRectangles, AvoidEveryCoverStayInTheAreaAndFindTheLargestGaps) {
+TEST(FreeRectanglesTest, AvoidEveryCoverStayInTheAreaAndFindTheLargestGaps) {
     const FreeCase cases[] = {
         {"no cover", {0, 0, 100, 50}, {}, {{0, 0, 100, 50}}},
         {"a band across the bottom", {0, 0, 100, 100}, {{-10, 0, 200, 30}}, {{0, 30, 100, 70}}},
@@ -67,7 +67,7 @@ TEST(FreeRectangles, AvoidEveryCoverStayInTheAreaAndFindTheLargestGaps) {
     }
 }
 
-TEST(FreeRectangles, AnAreaFullyCoveredHasNone) {
+TEST(FreeRectanglesTest, AnAreaFullyCoveredHasNone) {
     EXPECT_TRUE(field_framing::FreeRectangles({0, 0, 10, 10}, std::vector<Rect>{{-1, -1, 12, 12}}).empty());
 }
 
@@ -114,7 +114,7 @@ struct FitCase {
     bool atNearest;  // the field is small enough to be shown from the nearest distance
 };
 
-TEST(FitInFrame, ShowsEveryPointInsideTheFrameCentredAcrossAndAtItsBottomAsNearAsItCan) {
+TEST(FitInFrameTest, ShowsEveryPointInsideTheFrameCentredAcrossAndAtItsBottomAsNearAsItCan) {
     const FitCase cases[] = {
         {"one row in a portrait band", 0.0f, {10, 280, 520, 480}, true},
         {"five rows in a portrait band", 14.0f, {10, 280, 520, 480}, false},
@@ -148,14 +148,14 @@ TEST(FitInFrame, ShowsEveryPointInsideTheFrameCentredAcrossAndAtItsBottomAsNearA
     }
 }
 
-TEST(FitInFrame, NothingToShowOrNoRoomGivesNoFit) {
+TEST(FitInFrameTest, NothingToShowOrNoRoomGivesNoFit) {
     const View view = SetupView();
     const std::vector<glm::vec3> field = Field(14.0f);
     EXPECT_FALSE(field_framing::FitInFrame(view, {}, {0, 0, 540, 960}, {}, 20.0f));
     EXPECT_FALSE(field_framing::FitInFrame(view, field, {0, 0, 540, 0}, Middle(field), 20.0f));
 }
 
-TEST(FitInBestFrame, TakesTheFrameThatShowsTheFieldLargestCentredOnTheMiddleColumn) {
+TEST(FitInBestFrameTest, TakesTheFrameThatShowsTheFieldLargestCentredOnTheMiddleColumn) {
     const View view = SetupView({1280, 720});
     const std::vector<glm::vec3> field = Field(14.0f);
     const glm::vec3 centre = Middle(field);

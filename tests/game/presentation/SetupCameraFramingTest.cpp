@@ -81,9 +81,9 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.width << "x" << c.height << ", " << c.trampolines << " trampolines";
 }
 
-class FramingByShape : public SetupCameraFramingTest, public ::testing::WithParamInterface<ShapeCase> {};
+class FramingByShapeTest : public SetupCameraFramingTest, public ::testing::WithParamInterface<ShapeCase> {};
 
-TEST_P(FramingByShape, EverySlotShowsOnTheScreenOutsideEveryCover) {
+TEST_P(FramingByShapeTest, EverySlotShowsOnTheScreenOutsideEveryCover) {
     const ShapeCase& c = GetParam();
     engine::Screen::SetSize(c.width, c.height);
     BuildScreen();
@@ -104,7 +104,7 @@ TEST_P(FramingByShape, EverySlotShowsOnTheScreenOutsideEveryCover) {
     EXPECT_EQ(mergeCamera->LookAt(), &Trampoline(aimed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FramingByShape,
+INSTANTIATE_TEST_SUITE_P(Shapes, FramingByShapeTest,
                          ::testing::Values(ShapeCase{540, 960, 1}, ShapeCase{540, 960, 7}, ShapeCase{540, 960, 15},
                                            ShapeCase{1080, 2400, 15}, ShapeCase{1280, 720, 2},
                                            ShapeCase{1280, 720, 11}, ShapeCase{1280, 720, 15},

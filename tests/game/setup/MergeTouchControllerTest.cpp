@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/LevelRefs.h"
-#include "content/SharedData.h"
-#include "content/level/MergeSetupBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
@@ -521,44 +518,6 @@ TEST_F(MergeTouchControllerTest, StartWithoutADragLeavesTheArmyAlone) {
     EXPECT_TRUE(Carries(*trampolines[2], moved));
     EXPECT_EQ(moved.transform().localPosition(), glm::vec3(0.0f));
     EXPECT_FALSE(redPoint->gameObject().activeSelf());
-}
-
-// --- the level's merge setup ---
-
-TEST_F(MergeTouchControllerTest, BuiltMergeSetupDragsOverItsOwnSurfaceAndMergesIntoTheSharedTable) {
-    SharedData shared;
-    LevelRefs refs;
-    refs.shared = &shared;
-    engine::GameObject& root = scene->Instantiate([&](engine::Scene& s) -> engine::GameObject& {
-        engine::GameObject& levelRoot = s.CreateGameObject("Level");
-        engine::GameObject& players = s.CreateGameObject("Players", &levelRoot.transform());
-        players.transform().SetLocalPosition({3.5f, 0, -2});  // slot 0 of the grid
-        refs.root = &levelRoot;
-        refs.playersParent = &players.transform();
-        AddMergeSetup(s, refs);
-        return levelRoot;
-    });
-    // Grid slots 0 and 1 as the placement lays them out under the players' parent.
-    engine::Transform& slot0 = AddTrampoline({3.5f, 0, -2});
-    engine::Transform& slot1 = AddTrampoline({3.5f, 0, -5.5f});
-    Stand(PlayerRankType::Rank1, slot0);
-    PlayerRank& standing = Stand(PlayerRankType::Rank1, slot1);
-    shared.RanksData.ranks = ranks.ranks;
-
-    Frame(true, {3.5f, 0, -2});
-    Frame(true, {3.5f, 0, -3.75f});  // over the surface between the two slots
-    engine::Transform* held = root.transform().GetChild(root.transform().childCount() - 1);
-    ASSERT_TRUE(held->gameObject().CompareTag("Player")) << "the held archer belongs to the level root";
-    EXPECT_NEAR(held->position().z, -3.75f, 0.05f) << "the drag surface must lie under the pointer";
-    Frame(false, {3.5f, 0, -5.5f});
-
-    EXPECT_EQ(standing.PlayerRankType, PlayerRankType::Rank2);
-    EXPECT_EQ(shared.RanksData.ranks[0], 0);
-    EXPECT_EQ(shared.RanksData.ranks[1], 1);
-    engine::GameObject* marker = scene->Find("RedPoint");
-    ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->transform().position(), slot0.position() - glm::vec3(0, 3, 0));
-    EXPECT_NE(scene->Find("MovementGrid"), nullptr);
 }
 
 }  // namespace

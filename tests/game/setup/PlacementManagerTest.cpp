@@ -87,11 +87,11 @@ struct CountCase {
 };
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
-class PlacementByTrampolineCount : public PlacementManagerTest, public ::testing::WithParamInterface<CountCase> {};
+class PlacementByTrampolineCountTest : public PlacementManagerTest, public ::testing::WithParamInterface<CountCase> {};
 
 // Loaded with any count, the cameras aim where buying the trampolines one by one would have left them: a level
 // loaded with 14 or 15 trampolines must not leave them on slot 0, with the last rows out of the picture.
-TEST_P(PlacementByTrampolineCount, PlacesClampedCountShowsItsPlatformAndAimsCamerasAtItsPairOfRows) {
+TEST_P(PlacementByTrampolineCountTest, PlacesClampedCountShowsItsPlatformAndAimsCamerasAtItsPairOfRows) {
     const CountCase& c = GetParam();
     LoadLevel(Level(c.trampolineAmount, Ranks({})));
 
@@ -106,7 +106,7 @@ TEST_P(PlacementByTrampolineCount, PlacesClampedCountShowsItsPlatformAndAimsCame
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, PlacementByTrampolineCount,
+    Counts, PlacementByTrampolineCountTest,
     ::testing::Values(CountCase{"BelowZero", -2, 0, 0, -1}, CountCase{"Zero", 0, 0, 0, -1},
                       CountCase{"One", 1, 1, 0, 0}, CountCase{"Three", 3, 3, 0, 0}, CountCase{"Four", 4, 4, 1, 0},
                       CountCase{"Six", 6, 6, 1, 0}, CountCase{"Seven", 7, 7, 2, 3}, CountCase{"Nine", 9, 9, 2, 3},
@@ -200,9 +200,9 @@ struct LineUpCase {
 };
 void PrintTo(const LineUpCase& c, std::ostream* os) { *os << c.name; }
 
-class EnemyLineUp : public PlacementManagerTest, public ::testing::WithParamInterface<LineUpCase> {};
+class EnemyLineUpTest : public PlacementManagerTest, public ::testing::WithParamInterface<LineUpCase> {};
 
-TEST_P(EnemyLineUp, EnemiesMirrorTheArchersAndTheSurplusLinesUpBehindTheLast) {
+TEST_P(EnemyLineUpTest, EnemiesMirrorTheArchersAndTheSurplusLinesUpBehindTheLast) {
     const LineUpCase& c = GetParam();
     LoadLevel(WithEnemies(Level(5, Ranks({c.archers})), c.enemies));
 
@@ -214,7 +214,7 @@ TEST_P(EnemyLineUp, EnemiesMirrorTheArchersAndTheSurplusLinesUpBehindTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reports, EnemyLineUp,
+    Reports, EnemyLineUpTest,
     ::testing::Values(
         LineUpCase{"ThreeArchersFiveEnemies", 3, 5,
                    {{0, 0.5f, 0}, {0, 0.5f, -3.5f}, {6, 0.5f, 3.5f}, {9, 0.5f, 3.5f}, {12, 0.5f, 3.5f}}},
@@ -258,9 +258,9 @@ struct SavedArmyCase {
 };
 void PrintTo(const SavedArmyCase& c, std::ostream* os) { *os << c.name; }
 
-class SavedArmyThatCannotStand : public PlacementManagerTest, public ::testing::WithParamInterface<SavedArmyCase> {};
+class SavedArmyThatCannotStandTest : public PlacementManagerTest, public ::testing::WithParamInterface<SavedArmyCase> {};
 
-TEST_P(SavedArmyThatCannotStand, PlacesWhatFitsInRankOrderAndKeepsTheSavedTable) {
+TEST_P(SavedArmyThatCannotStandTest, PlacesWhatFitsInRankOrderAndKeepsTheSavedTable) {
     const SavedArmyCase& c = GetParam();
     LoadLevel(Level(c.trampolineAmount, c.ranks));
 
@@ -273,7 +273,7 @@ TEST_P(SavedArmyThatCannotStand, PlacesWhatFitsInRankOrderAndKeepsTheSavedTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Saves, SavedArmyThatCannotStand,
+    Saves, SavedArmyThatCannotStandTest,
     ::testing::Values(SavedArmyCase{"TwentyArchersOnThreeTrampolines", 3, Ranks({20}), {0, 0, 0}},
                       SavedArmyCase{"NegativeCountIsSkipped", 3, Ranks({-4, 2}), {1, 1, -1}},
                       SavedArmyCase{"HugeCountOfAHigherRank", 3, Ranks({1, 0, 1000000000}), {0, 2, 2}},

@@ -44,9 +44,9 @@ const Outfit kOutfits[RANK_COUNT] = {
 
 enum class Side { Player, Enemy };
 
-class RankOutfit : public setuptest::SetupTest, public ::testing::WithParamInterface<std::tuple<Side, int>> {};
+class RankOutfitTest : public setuptest::SetupTest, public ::testing::WithParamInterface<std::tuple<Side, int>> {};
 
-TEST_P(RankOutfit, ArcherActivatedAtARankWearsItsGearAndShootsItsDamage) {
+TEST_P(RankOutfitTest, ArcherActivatedAtARankWearsItsGearAndShootsItsDamage) {
     const auto [side, rank] = GetParam();
     const Outfit& outfit = kOutfits[rank];
     if (side == Side::Player) {
@@ -69,7 +69,7 @@ TEST_P(RankOutfit, ArcherActivatedAtARankWearsItsGearAndShootsItsDamage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllRanks, RankOutfit, ::testing::Combine(::testing::Values(Side::Player, Side::Enemy), ::testing::Range(0, RANK_COUNT)),
+    AllRanks, RankOutfitTest, ::testing::Combine(::testing::Values(Side::Player, Side::Enemy), ::testing::Range(0, RANK_COUNT)),
     [](const ::testing::TestParamInfo<std::tuple<Side, int>>& row) {
         return std::string(std::get<0>(row.param) == Side::Player ? "Player" : "Enemy") + "Rank" +
                std::to_string(std::get<1>(row.param) + 1);

@@ -26,6 +26,7 @@
 #include "game/setup/EnemyRank.h"
 #include "game/setup/PlacementManager.h"
 #include "game/setup/PlayerRank.h"
+#include "support/Numbered.h"
 
 namespace setuptest {
 
@@ -63,7 +64,7 @@ struct HelmetMaterials {
     std::vector<engine::Material*> list;
     HelmetMaterials() {
         for (int i = 0; i < 10; ++i) {
-            owned.push_back(std::make_unique<engine::Material>("M" + std::to_string(i)));
+            owned.push_back(std::make_unique<engine::Material>(Numbered("M", i)));
             list.push_back(owned.back().get());
         }
     }
