@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -27,6 +28,52 @@ constexpr std::array<HelmetTier, MaterialLibrary::HELMET_COLOR_COUNT> kHelmetTie
     {"HelmetGold", 45, 0.75f, 0.92f},
     {"HelmetRadiant", 50, 0.20f, 1.00f},
 }};
+
+// Capes of ranks 6 … 14: each a new hue, and richer or brighter than the one before.
+constexpr std::array<HelmetTier, MaterialLibrary::CAPE_COLOR_COUNT> kCapeTiers = {{
+    {"CapeSky", 195, 0.55f, 0.80f},
+    {"CapeTeal", 170, 0.70f, 0.72f},
+    {"CapeViolet", 265, 0.60f, 0.78f},
+    {"CapeCrimson", 350, 0.80f, 0.80f},
+    {"CapeGold", 42, 0.85f, 0.92f},
+    {"CapeEmerald", 140, 0.80f, 0.78f},
+    {"CapeMagenta", 310, 0.75f, 0.90f},
+    {"CapeFlame", 18, 0.90f, 1.00f},
+    {"CapeIvory", 48, 0.30f, 1.00f},
+}};
+
+// Auras of ranks 10 … 14: five hues far apart, so the top ranks never look alike.
+struct AuraTier {
+    const char* name;
+    float hue, saturation;
+};
+constexpr std::array<AuraTier, MaterialLibrary::AURA_COLOR_COUNT> kAuraTiers = {{
+    {"AuraSun", 48, 0.75f},
+    {"AuraFrost", 188, 0.70f},
+    {"AuraViolet", 275, 0.65f},
+    {"AuraEmber", 12, 0.85f},
+    {"AuraRadiant", 52, 0.35f},
+}};
+/// How opaque the aura's glass is: enough to colour the air round the archer, not enough to hide it.
+constexpr float kAuraGlassAlpha = 0.30f;
+/// The ring's brightness over white: the flat shader multiplies it by the light, which the night lowers.
+constexpr float kAuraRingGlow = 1.9f;
+
+using OwnedMaterials = std::vector<std::unique_ptr<engine::Material>>;
+
+/// One material per tier, made by `make`.
+template <class Tier, std::size_t N, class Make>
+OwnedMaterials MakeMaterials(const std::array<Tier, N>& tiers, Make make) {
+    OwnedMaterials all;
+    for (const Tier& tier : tiers) all.push_back(make(tier));
+    return all;
+}
+
+std::vector<engine::Material*> Pointers(const OwnedMaterials& owned) {
+    std::vector<engine::Material*> pointers;
+    for (const auto& material : owned) pointers.push_back(material.get());
+    return pointers;
+}
 
 }  // namespace
 
@@ -135,19 +182,49 @@ engine::Material& NightSky() {
     return sky;
 }
 
+namespace {
+
+std::unique_ptr<engine::Material> Solid(const HelmetTier& tier) {
+    return std::make_unique<engine::Material>(tier.name, FromHsv(tier.hue, tier.saturation, tier.value));
+}
+
+}  // namespace
+
 const std::vector<engine::Material*>& HelmetColors() {
-    static const std::vector<std::unique_ptr<engine::Material>> owned = [] {
-        std::vector<std::unique_ptr<engine::Material>> all;
-        for (const HelmetTier& tier : kHelmetTiers)
-            all.push_back(std::make_unique<engine::Material>(tier.name, FromHsv(tier.hue, tier.saturation, tier.value)));
-        return all;
-    }();
-    static const std::vector<engine::Material*> list = [] {
-        std::vector<engine::Material*> pointers;
-        for (const auto& material : owned) pointers.push_back(material.get());
-        return pointers;
-    }();
+    static const OwnedMaterials owned = MakeMaterials(kHelmetTiers, Solid);
+    static const std::vector<engine::Material*> list = Pointers(owned);
     return list;
+}
+
+const std::vector<engine::Material*>& CapeColors() {
+    static const OwnedMaterials owned = MakeMaterials(kCapeTiers, Solid);
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+const std::vector<engine::Material*>& AuraGlows() {
+    static const OwnedMaterials owned = MakeMaterials(kAuraTiers, [](const AuraTier& tier) {
+        glm::vec4 color = FromHsv(tier.hue, tier.saturation, 1.0f);
+        color.a = kAuraGlassAlpha;
+        return std::make_unique<engine::Material>(std::string(tier.name) + "Glass", color);
+    });
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+const std::vector<engine::Material*>& AuraRings() {
+    static const OwnedMaterials owned = MakeMaterials(kAuraTiers, [](const AuraTier& tier) {
+        const glm::vec4 color = FromHsv(tier.hue, tier.saturation, 1.0f);
+        return std::make_unique<engine::Material>(std::string(tier.name) + "Ring",
+                                                  glm::vec4(glm::vec3(color) * kAuraRingGlow, 1.0f));
+    });
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+engine::Material& LiftShadow() {
+    static engine::Material material("LiftShadow", {0.02f, 0.03f, 0.06f, 0.45f});
+    return material;
 }
 
 }  // namespace MaterialLibrary

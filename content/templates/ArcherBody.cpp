@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/Ragdoll.h"
+#include "game/setup/ArcherStature.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ engine::GameObject& Gear(engine::Scene& scene, const std::string& name, engine::
     return gear;
 }
 
+/// Where the cape hangs on the chest, and how far its hem swings out behind (degrees).
+const glm::vec3 kCapeOnChest{0.0f, 0.14f, -0.2f};
+constexpr float kCapeTilt = 10.0f;
+
 }  // namespace
 
 ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine::Material& cloth) {
@@ -57,7 +62,9 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     engine::Transform& spine = Part(scene, "Spine", spineAim, {0, 0, 0}, Mesh::Spine(), cloth).transform();
     spine.SetLocalEulerAngles({0, -90, 0});
     engine::Transform& chest = Part(scene, "Chest", spine, {0, 0.32f, 0}, Mesh::Chest(), cloth).transform();
-    engine::Transform& head = Part(scene, "Head", chest, {0, 0.34f, 0}, Mesh::Head(), skin).transform();
+    engine::Transform& head = scene.CreateGameObject("Head", &chest).transform();
+    head.SetLocalPosition({0, 0.34f, 0});
+    engine::Transform& headLook = Part(scene, "HeadLook", head, {0, 0, 0}, Mesh::Head(), skin).transform();
     engine::Transform& leftArm = Part(scene, "LeftArm", chest, {-0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
     engine::Transform& leftHand = Part(scene, "LeftHand", leftArm, {0, 0, 0.46f}, Mesh::Hand(), skin).transform();
     engine::Transform& rightArm = Part(scene, "RightArm", chest, {0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
@@ -71,6 +78,7 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     gear.spineAim = &spineAim;
     gear.chest = &chest;
     gear.head = &head;
+    gear.headLook = &headLook;
     gear.leftArm = &leftArm;
     gear.leftHand = &leftHand;
     gear.rightArm = &rightArm;
@@ -99,10 +107,17 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     const std::vector<engine::Material*>& helmetColors = Mat::HelmetColors();
     for (int i = 0; i < Mesh::HELMET_COUNT; ++i) {
         engine::GameObject& helmet =
-            Gear(scene, "Helmet" + std::to_string(i), head, {0, 0, 0}, Mesh::Helmet(i), *helmetColors[static_cast<std::size_t>(i)]);
+            Gear(scene, "Helmet" + std::to_string(i), headLook, {0, 0, 0}, Mesh::Helmet(i), *helmetColors[static_cast<std::size_t>(i)]);
         gear.helmets.push_back(&helmet);
         gear.helmetRenderers.push_back(helmet.GetComponent<engine::MeshRenderer>());
     }
+
+    // The cape hangs from the top of the chest's back, tilted out a little so it clears the back plate.
+    gear.cape = &Gear(scene, "Cape", chest, kCapeOnChest, Mesh::Cape(), *Mat::CapeColors().front());
+    gear.cape->transform().SetLocalEulerAngles({kCapeTilt, 0, 0});
+    gear.aura = &Gear(scene, "Aura", root, {0, 0, 0}, Mesh::AuraGlow(), *Mat::AuraGlows().front());
+    gear.auraRing = Part(scene, "AuraRing", gear.aura->transform(), {0, 0, 0}, Mesh::AuraRing(), *Mat::AuraRings().front())
+                         .GetComponent<engine::MeshRenderer>();
     return gear;
 }
 
@@ -186,6 +201,35 @@ const glm::vec3 kHeadshotPosition{0.0f, 3.15f, 0.0f};
 // trigger encloses both with 0.1 m to spare at either end.
 const glm::vec3 kBowTriggerCenter{0.0f, 0.0f, -1.0f};
 const glm::vec3 kBowTriggerSize{0.4f, 0.4f, 3.2f};
+
+/// The shadow a held archer casts lies on the board under the drag height (the held root floats 0.35 m up).
+constexpr float kLiftShadowDrop = -0.3f;
+
+ArcherStature& AddStature(engine::Scene& scene, engine::GameObject& root, const ArcherGear& gear,
+                          const ArcherCombat& combat) {
+    auto& stature = root.AddComponent<ArcherStature>();
+    stature.hips = gear.hips;
+    stature.spineAim = gear.spineAim;
+    stature.spine = gear.spine;
+    stature.chest = gear.chest;
+    stature.head = gear.head;
+    stature.headLook = gear.headLook;
+    stature.headZone = &combat.headZone->transform();
+    stature.bodyZone = &combat.bodyZone->transform();
+    stature.rig = &combat.ragdoll->rig->transform();
+    stature.healthBar = &combat.healthBarCanvas->transform();
+    stature.cape = gear.cape;
+    stature.capeRenderer = gear.cape->GetComponent<engine::MeshRenderer>();
+    stature.aura = gear.aura;
+    stature.auraGlowRenderer = gear.aura->GetComponent<engine::MeshRenderer>();
+    stature.auraRingRenderer = gear.auraRing;
+    stature.capeColors = MaterialLibrary::CapeColors();
+    stature.auraGlows = MaterialLibrary::AuraGlows();
+    stature.auraRings = MaterialLibrary::AuraRings();
+    stature.liftShadow = &Gear(scene, "LiftShadow", root.transform(), {0, kLiftShadowDrop, 0}, MeshLibrary::LiftShadow(),
+                               MaterialLibrary::LiftShadow());
+    return stature;
+}
 
 }  // namespace
 
@@ -282,5 +326,7 @@ ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, c
     combat.blood->startColor = {0.65f, 0.02f, 0.04f, 1.0f};
     combat.blood->startSize = 0.09f;
     combat.blood->endSize = 0.03f;
+
+    combat.stature = &AddStature(scene, root, gear, combat);
     return combat;
 }
