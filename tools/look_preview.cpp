@@ -2,18 +2,28 @@
 // rank, the enemy across the river, seen from one of the game's camera poses, written as a PNG. For judging the
 // art by eye; exit status 0 written, 1 failed, 2 bad command line, 77 no window or OpenGL here.
 //
+// The lineup view stands the player's archers of all 14 ranks side by side, built from the game's own archer
+// template (so with their rank badges, health bars, size and regalia), facing the camera: two rows of 7 (Rank1 to
+// Rank7 above) on the game's portrait screen, one row of 14 where the screen is wider than tall, framed to fill it.
+//
 //   look_preview OUT.png [merge|player|enemy|lineup] [LEVEL] [WIDTHxHEIGHT]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "content/GameData.h"
 #include "content/LevelRefs.h"
 #include "content/PersistentLook.h"
+#include "content/SharedData.h"
+#include "content/art/MeshBuilder.h"
+#include "content/templates/PlayerArcherTemplate.h"
 #include "content/art/MaterialLibrary.h"
 #include "content/art/MeshLibrary.h"
 #include "content/level/ThemeBuilder.h"
@@ -21,6 +31,8 @@
 #include "content/templates/PlatformTemplate.h"
 #include "content/templates/TrampolineTemplate.h"
 #include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -75,9 +87,108 @@ bool PickView(const std::string& name, View& view) {
     if (name == "merge") view = {{-31.0f, 20.0f, 0.0f}, {-17.0f, 0.0f, 0.0f}, 62.0f};
     else if (name == "player") view = {{-33.0f, 9.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, 62.0f};
     else if (name == "enemy") view = {{41.0f, 11.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 62.0f};
-    else if (name == "lineup") view = {{-10.0f, 2.4f, -7.5f}, {-10.0f, 1.3f, 0.0f}, 50.0f};
+    else if (name == "lineup") view = {};  // framed to the screen by LineupView
     else return false;
     return true;
+}
+
+// ---- The lineup ------------------------------------------------------------------------------------------------
+
+constexpr float kLineupFieldOfView = 30.0f;
+/// Centre of the lineup, the floor it stands on, and the room each archer takes.
+constexpr float kLineupCenterX = -10.0f;
+constexpr float kLineupFloor = -0.5f;
+constexpr float kLineupSpacing = 1.9f;
+/// A tall screen's second row stands this much higher, on a ledge, at the same distance from the camera.
+constexpr float kLineupRowRise = 4.7f;
+/// Height an archer and its badge take, and the margin round the lineup, metres.
+constexpr float kLineupArcherHeight = 3.8f;
+constexpr float kLineupMargin = 0.9f;
+/// Scenery nearer the camera than this (metres in front of the lineup) is taken away.
+constexpr float kLineupClearance = 2.0f;
+
+struct Lineup {
+    int perRow;
+    int rows;
+};
+
+/// Half the width and height the lineup takes, metres.
+glm::vec2 LineupHalfSize(const Lineup& lineup) {
+    return {0.5f * kLineupSpacing * static_cast<float>(lineup.perRow - 1) + kLineupMargin,
+            0.5f * (kLineupRowRise * static_cast<float>(lineup.rows - 1) + kLineupArcherHeight) + kLineupMargin * 0.5f};
+}
+
+/// How far back the camera must stand to see the whole lineup on a screen of this aspect.
+float LineupDistance(const Lineup& lineup, float aspect) {
+    const glm::vec2 half = LineupHalfSize(lineup);
+    const float tanHalf = std::tan(glm::radians(kLineupFieldOfView) * 0.5f);
+    return std::max(half.x / (tanHalf * aspect), half.y / tanHalf);
+}
+
+/// One, two or three rows, whichever shows the archers biggest on this screen.
+Lineup LineupFor(int width, int height) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    Lineup best{RANK_COUNT, 1};
+    for (int rows = 2; rows <= 3; ++rows) {
+        const Lineup candidate{(RANK_COUNT + rows - 1) / rows, rows};
+        if (LineupDistance(candidate, aspect) < LineupDistance(best, aspect)) best = candidate;
+    }
+    return best;
+}
+
+/// Where rank `rank` stands: the lowest ranks on the top row, a short last row centred.
+glm::vec3 LineupPlace(const Lineup& lineup, int rank) {
+    const int row = rank / lineup.perRow, column = rank % lineup.perRow;
+    const int inRow = std::min(lineup.perRow, RANK_COUNT - row * lineup.perRow);
+    const float x = kLineupCenterX + kLineupSpacing * (static_cast<float>(column) - 0.5f * static_cast<float>(inRow - 1));
+    return {x, kLineupFloor + kLineupRowRise * static_cast<float>(lineup.rows - 1 - row), 0.0f};
+}
+
+/// A camera in front of the lineup, far enough back for every archer and badge, looking a little down.
+View LineupView(const Lineup& lineup, int width, int height) {
+    const float distance = LineupDistance(lineup, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    const glm::vec3 center(kLineupCenterX, kLineupFloor + LineupHalfSize(lineup).y - kLineupMargin * 0.25f, 0.0f);
+    return {center + glm::vec3(0.0f, distance * 0.08f, -distance), center, kLineupFieldOfView};
+}
+
+/// The ledges the raised rows stand on.
+void AddLedges(engine::Scene& scene, engine::Transform& parent, const Lineup& lineup) {
+    static const engine::Mesh ledge =
+        MeshBuilder("LineupLedge")
+            .Color(glm::vec3(0.55f, 0.4f, 0.26f))
+            .Box({0, -0.15f, 0}, {kLineupSpacing * static_cast<float>(RANK_COUNT) * 0.5f + 1.0f, 0.3f, 1.6f})
+            .Build();
+    for (int row = 1; row < lineup.rows; ++row) {
+        engine::GameObject& object = scene.CreateGameObject("LineupLedge", &parent);
+        object.transform().SetPosition({kLineupCenterX, kLineupFloor + kLineupRowRise * static_cast<float>(row), 0.0f});
+        auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = &ledge;
+        renderer.SetSharedMaterial(&MaterialLibrary::Scenery());
+    }
+}
+
+/// Takes away the scenery standing between the camera and the lineup (trees, rocks, banners in front of it).
+void ClearTheView(engine::Scene& scene, const engine::Transform& lineupRoot) {
+    std::vector<engine::GameObject*> inTheWay;
+    for (engine::MeshRenderer* renderer : engine::MeshRenderer::allRenderers()) {
+        const engine::Transform& t = renderer->transform();
+        if (&renderer->scene() != &scene || t.IsChildOf(lineupRoot)) continue;
+        if (t.position().z < -kLineupClearance) inTheWay.push_back(&renderer->gameObject());
+    }
+    for (engine::GameObject* object : inTheWay) object->SetActive(false);
+}
+
+/// Every rank from the game's own archer template, facing the camera.
+void AddLineup(engine::Scene& scene, engine::Transform& parent, const engine::Template& archer, const Lineup& lineup) {
+    AddLedges(scene, parent, lineup);
+    for (int rank = 0; rank < RANK_COUNT; ++rank) {
+        engine::GameObject& root = scene.Instantiate(archer, &parent, false);
+        root.transform().SetPosition(LineupPlace(lineup, rank));
+        root.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+        PlayerRank& playerRank = *root.GetComponent<PlayerRank>();
+        playerRank.PlayerRankType = static_cast<PlayerRankType>(rank);
+        playerRank.PlayerRankChange();
+    }
 }
 
 }  // namespace
@@ -128,6 +239,11 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetDebugEnabled(false);
     window->PumpEvents();
+    // The game's screen inside the window: a wide window shows the portrait column in its middle.
+    const Lineup lineup = LineupFor(engine::Screen::width(), engine::Screen::height());
+    if (viewName == "lineup") view = LineupView(lineup, engine::Screen::width(), engine::Screen::height());
+    SharedData shared;
+    engine::PhysicsLayers::ConfigureMasks(data.physics.names, data.physics.collisionMasks);  // the archers' layers
 
     // The scene: the run-long look, the main camera, and one level with its theme and both armies.
     engine::Scene scene;
@@ -167,9 +283,9 @@ int main(int argc, char** argv) {
         const engine::Template trampoline = MakeTrampolineTemplate(data);
         const float columns[3] = {0.0f, kSlotSpacing, -kSlotSpacing};
         if (viewName == "lineup") {
-            // Every rank side by side, Rank1 on the left as the camera sees it.
-            for (int rank = 0; rank < RANK_COUNT; ++rank)
-                Archer(s, players, {-10.0f + 1.45f * static_cast<float>(rank - 6), -0.5f, 0.0f}, 180.0f, rank, false);
+            engine::GameObject& lineupRoot = s.CreateGameObject("Lineup", &root.transform());
+            AddLineup(s, lineupRoot.transform(), MakePlayerArcherTemplate(data, shared), lineup);
+            ClearTheView(s, lineupRoot.transform());
         } else {
             for (int slot = 0; slot < 15; ++slot) {
                 const glm::vec3 local(-kSlotSpacing * static_cast<float>(slot / 3), 0.0f, columns[slot % 3]);
@@ -196,6 +312,7 @@ int main(int argc, char** argv) {
 
     // ---- Shutdown ------------------------------------------------------------------------------------------
     engine::RenderSettings::Reset();
+    engine::PhysicsLayers::Reset();
     renderer.reset();
     window.reset();
     return saved ? 0 : 1;

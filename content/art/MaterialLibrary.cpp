@@ -42,22 +42,24 @@ constexpr std::array<HelmetTier, MaterialLibrary::CAPE_COLOR_COUNT> kCapeTiers =
     {"CapeIvory", 48, 0.30f, 1.00f},
 }};
 
-// Auras of ranks 10 … 14: five hues far apart, so the top ranks never look alike.
+// Auras of ranks 10 … 14: five hues far apart, so the top ranks never look alike, gold for the highest.
 struct AuraTier {
     const char* name;
     float hue, saturation;
 };
 constexpr std::array<AuraTier, MaterialLibrary::AURA_COLOR_COUNT> kAuraTiers = {{
-    {"AuraSun", 48, 0.75f},
-    {"AuraFrost", 188, 0.70f},
-    {"AuraViolet", 275, 0.65f},
-    {"AuraEmber", 12, 0.85f},
-    {"AuraRadiant", 52, 0.35f},
+    {"AuraJade", 125, 0.75f},
+    {"AuraFrost", 190, 0.75f},
+    {"AuraViolet", 278, 0.65f},
+    {"AuraEmber", 14, 0.85f},
+    {"AuraGold", 46, 0.80f},
 }};
 /// How opaque the aura's glass is: enough to colour the air round the archer, not enough to hide it.
-constexpr float kAuraGlassAlpha = 0.30f;
-/// The ring's brightness over white: the flat shader multiplies it by the light, which the night lowers.
-constexpr float kAuraRingGlow = 1.9f;
+constexpr float kAuraGlassAlpha = 0.16f;
+/// The ring's brightness over white (the flat shader multiplies it by the light, which the night lowers), and how
+/// much more saturated than the glass it is, so the overbright ring keeps its hue rather than washing to white.
+constexpr float kAuraRingGlow = 1.3f;
+constexpr float kAuraRingSaturation = 0.2f;
 
 using OwnedMaterials = std::vector<std::unique_ptr<engine::Material>>;
 
@@ -97,7 +99,8 @@ glm::vec4 FromHsv(float hueDegrees, float saturation, float value) {
 }
 
 engine::Material& PlayerCloth() {
-    static engine::Material material("PlayerCloth", {0.20f, 0.42f, 0.85f, 1.0f});
+    // A bright blue, well above the trampoline bed in value, so the army reads on its beds at night too.
+    static engine::Material material("PlayerCloth", {0.24f, 0.50f, 0.98f, 1.0f});
     return material;
 }
 
@@ -125,7 +128,8 @@ engine::Material& Armor() {
 }
 
 engine::Material& TrampolineBed() {
-    static engine::Material material("TrampolineBed", {0.22f, 0.25f, 0.36f, 1.0f});
+    // A warm charcoal: dark and far in hue from the player's blue, so an archer stands out on it by day and night.
+    static engine::Material material("TrampolineBed", {0.17f, 0.14f, 0.14f, 1.0f});
     return material;
 }
 
@@ -214,7 +218,7 @@ const std::vector<engine::Material*>& AuraGlows() {
 
 const std::vector<engine::Material*>& AuraRings() {
     static const OwnedMaterials owned = MakeMaterials(kAuraTiers, [](const AuraTier& tier) {
-        const glm::vec4 color = FromHsv(tier.hue, tier.saturation, 1.0f);
+        const glm::vec4 color = FromHsv(tier.hue, std::min(tier.saturation + kAuraRingSaturation, 1.0f), 1.0f);
         return std::make_unique<engine::Material>(std::string(tier.name) + "Ring",
                                                   glm::vec4(glm::vec3(color) * kAuraRingGlow, 1.0f));
     });

@@ -175,14 +175,14 @@ engine::Mesh MakeCape() {
 
 engine::Mesh MakeAuraGlow() {
     MeshBuilder b("AuraGlow");
-    b.Frustum({0, 0.02f, 0}, 0.78f, 0.42f, 1.7f, 10);
+    b.Frustum({0, 0.02f, 0}, 0.7f, 0.4f, 1.7f, 10);
     return b.Build();
 }
 
 engine::Mesh MakeAuraRing() {
     MeshBuilder b("AuraRing");
     constexpr int kSegments = 18;
-    constexpr float kRadius = 0.92f;
+    constexpr float kRadius = 0.8f;
     for (int k = 0; k < kSegments; ++k) {
         const float a0 = 6.2831853f * static_cast<float>(k) / kSegments;
         const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;

@@ -35,7 +35,7 @@ const engine::Mesh& Helmet(int index);
 const engine::Mesh& Cape();
 /// The glass column of an aura round an archer's feet at the origin: wide at the ground, narrowing to 1.7 m up.
 const engine::Mesh& AuraGlow();
-/// The ring an aura draws on the ground round the feet, about 1.9 m across, just above y = 0.
+/// The ring an aura draws on the ground round the feet, about 1.7 m across, just above y = 0.
 const engine::Mesh& AuraRing();
 /// A flat disc 1.2 m across facing up at y = 0: the shadow of an archer held above the board.
 const engine::Mesh& LiftShadow();

@@ -16,8 +16,10 @@ constexpr float kGrowthPerRank = 0.013f;
 /// The cape of the first rank that wears one, and how much longer each rank above makes it.
 constexpr float kCapeFirstLength = 0.62f;
 constexpr float kCapeGrowthPerRank = 0.05f;
-/// The aura widens with every rank above the first that has one.
-constexpr float kAuraGrowthPerRank = 0.09f;
+/// The aura widens a little and its glow rises with every rank above the first that has one.
+constexpr float kAuraGrowthPerRank = 0.05f;
+constexpr float kAuraFirstHeight = 0.7f;
+constexpr float kAuraHeightPerRank = 0.16f;
 
 /// A held archer rises this far (metres) and grows by this share, over this many seconds.
 constexpr float kLiftHeight = 0.75f;
@@ -156,8 +158,9 @@ void ArcherStature::Pose() {
     Place(rankLabel, rest_.rankLabel * s + up);
     if (aura) {
         aura->transform().SetLocalPosition(up);
-        aura->transform().SetLocalScale(
-            glm::vec3(s * (1.0f + kAuraGrowthPerRank * static_cast<float>(std::max(rank_ - AURA_FIRST_RANK, 0)))));
+        const float above = static_cast<float>(std::max(rank_ - AURA_FIRST_RANK, 0));
+        const float wide = s * (1.0f + kAuraGrowthPerRank * above);
+        aura->transform().SetLocalScale({wide, s * (kAuraFirstHeight + kAuraHeightPerRank * above), wide});
     }
     if (liftShadow) liftShadow->SetActive(lift_ > 0.0f);
 }
