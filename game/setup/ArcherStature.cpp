@@ -22,8 +22,8 @@ constexpr float kAuraFirstHeight = 0.7f;
 constexpr float kAuraHeightPerRank = 0.16f;
 
 /// A held archer rises this far (metres) and grows by this share, over this many seconds.
-constexpr float kLiftHeight = 0.75f;
-constexpr float kLiftGrow = 0.12f;
+constexpr float kLiftHeight = 0.9f;
+constexpr float kLiftGrow = 0.15f;
 constexpr float kLiftSeconds = 0.14f;
 
 /// The refusal: a decaying head-shake of the body (degrees of yaw, shakes a second) with one hop (metres).
