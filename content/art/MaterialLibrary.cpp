@@ -29,8 +29,11 @@ constexpr std::array<HelmetTier, MaterialLibrary::HELMET_COLOR_COUNT> kHelmetTie
     {"HelmetRadiant", 50, 0.20f, 1.00f},
 }};
 
-// Capes of ranks 6 … 14: each a new hue, and richer or brighter than the one before.
+// Capes of ranks 3 … 14: each a new hue, and richer or brighter than the one before.
 constexpr std::array<HelmetTier, MaterialLibrary::CAPE_COLOR_COUNT> kCapeTiers = {{
+    {"CapeLeather", 28, 0.50f, 0.45f},
+    {"CapeMoss", 95, 0.45f, 0.52f},
+    {"CapeSlate", 225, 0.25f, 0.62f},
     {"CapeSky", 195, 0.55f, 0.80f},
     {"CapeTeal", 170, 0.70f, 0.72f},
     {"CapeViolet", 265, 0.60f, 0.78f},

@@ -12,7 +12,7 @@ namespace MaterialLibrary {
 /// Number of helmet materials, one per rank tier.
 inline constexpr int HELMET_COLOR_COUNT = 10;
 /// Number of cape and aura materials: one per rank from the first rank that wears them.
-inline constexpr int CAPE_COLOR_COUNT = 9;
+inline constexpr int CAPE_COLOR_COUNT = 12;
 inline constexpr int AURA_COLOR_COUNT = 5;
 
 /// Clothes of the player's archers (blue) and of the enemy's (red).
@@ -43,7 +43,7 @@ engine::Material& NightSky();
 /// before, so a higher rank reads at a glance.
 const std::vector<engine::Material*>& HelmetColors();
 
-/// The capes of ranks 6 … 14, one per rank: deepening from sky blue through royal purple to crimson and gold, so
+/// The capes of ranks 3 … 14, one per rank: from leather through sky blue and violet to crimson, gold and ivory, so
 /// the archers read by rank from behind, where the setup camera sees them.
 const std::vector<engine::Material*>& CapeColors();
 /// The auras of ranks 10 … 14, one per rank, each its own hue: the glass glow round the archer (translucent) and

@@ -14,7 +14,7 @@ namespace {
 /// Body scale gained per rank: gentle enough that neighbours stand close, Rank14 a head above Rank1's plume.
 constexpr float kGrowthPerRank = 0.013f;
 /// The cape of the first rank that wears one, and how much longer each rank above makes it.
-constexpr float kCapeFirstLength = 0.62f;
+constexpr float kCapeFirstLength = 0.45f;
 constexpr float kCapeGrowthPerRank = 0.05f;
 /// The aura widens a little and its glow rises with every rank above the first that has one.
 constexpr float kAuraGrowthPerRank = 0.05f;

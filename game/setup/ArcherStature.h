@@ -27,7 +27,7 @@ public:
     /// Length scale of the cape at rank `rank`, 0 below the first rank that wears one.
     static float CapeLength(int rank);
     /// First rank (0 = Rank1) with a cape and first with an aura.
-    static constexpr int CAPE_FIRST_RANK = 5;
+    static constexpr int CAPE_FIRST_RANK = 2;
     static constexpr int AURA_FIRST_RANK = 9;
 
     /// The body as the template builds it; every one but the hips may be missing.
