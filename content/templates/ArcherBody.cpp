@@ -34,6 +34,20 @@ engine::GameObject& Part(engine::Scene& scene, const std::string& name, engine::
     return part;
 }
 
+engine::Transform& Bone(engine::Scene& scene, const std::string& name, engine::Transform& parent, glm::vec3 local) {
+    engine::Transform& bone = scene.CreateGameObject(name, &parent).transform();
+    bone.SetLocalPosition(local);
+    return bone;
+}
+
+/// "<Bone>Look" under the bone, drawing its mesh; added to `looks`.
+engine::Transform& Look(engine::Scene& scene, engine::Transform& bone, const engine::Mesh& mesh, engine::Material& material,
+                        std::vector<engine::Transform*>& looks) {
+    engine::Transform& look = Part(scene, bone.gameObject().name() + "Look", bone, {0, 0, 0}, mesh, material).transform();
+    looks.push_back(&look);
+    return look;
+}
+
 engine::GameObject& Gear(engine::Scene& scene, const std::string& name, engine::Transform& parent, glm::vec3 local,
                          const engine::Mesh& mesh, engine::Material& material) {
     engine::GameObject& gear = Part(scene, name, parent, local, mesh, material);
@@ -52,43 +66,55 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     namespace Mat = MaterialLibrary;
     engine::Material& skin = Mat::Skin();
 
-    engine::Transform& hips = Part(scene, "Hips", root, {0, 0.95f, 0}, Mesh::Hips(), cloth).transform();
+    // The skeleton: bones only. Each part draws through a look under its bone (see ArcherStature), so a rank can
+    // grow the figure without moving or scaling anything the battle's physics reads.
+    engine::Transform& hips = Bone(scene, "Hips", root, {0, 0.95f, 0});
     // The bow bends the upper body by setting this pivot's world Euler angles to (0, 180, pitch) while the player
     // aims. An archer faces +x (yaw 90), so the pivot rests at yaw 90 in the archer's frame, where (0, 180, 0) is
     // its rest pose, and its roll tilts the chest up and down along the line of fire; the spine under it turns back.
-    engine::Transform& spineAim = scene.CreateGameObject("SpineAim", &hips).transform();
-    spineAim.SetLocalPosition({0, 0.26f, 0});
+    engine::Transform& spineAim = Bone(scene, "SpineAim", hips, {0, 0.26f, 0});
     spineAim.SetLocalEulerAngles({0, 90, 0});
-    engine::Transform& spine = Part(scene, "Spine", spineAim, {0, 0, 0}, Mesh::Spine(), cloth).transform();
+    engine::Transform& spine = Bone(scene, "Spine", spineAim, {0, 0, 0});
     spine.SetLocalEulerAngles({0, -90, 0});
-    engine::Transform& chest = Part(scene, "Chest", spine, {0, 0.32f, 0}, Mesh::Chest(), cloth).transform();
-    engine::Transform& head = scene.CreateGameObject("Head", &chest).transform();
-    head.SetLocalPosition({0, 0.34f, 0});
-    engine::Transform& headLook = Part(scene, "HeadLook", head, {0, 0, 0}, Mesh::Head(), skin).transform();
-    engine::Transform& leftArm = Part(scene, "LeftArm", chest, {-0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
-    engine::Transform& leftHand = Part(scene, "LeftHand", leftArm, {0, 0, 0.46f}, Mesh::Hand(), skin).transform();
-    engine::Transform& rightArm = Part(scene, "RightArm", chest, {0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
-    Part(scene, "RightHand", rightArm, {0, 0, 0.46f}, Mesh::Hand(), skin);
-    engine::Transform& leftLeg = Part(scene, "LeftLeg", hips, {-0.12f, -0.08f, 0}, Mesh::Leg(), cloth).transform();
-    engine::Transform& rightLeg = Part(scene, "RightLeg", hips, {0.12f, -0.08f, 0}, Mesh::Leg(), cloth).transform();
+    engine::Transform& chest = Bone(scene, "Chest", spine, {0, 0.32f, 0});
+    engine::Transform& head = Bone(scene, "Head", chest, {0, 0.34f, 0});
+    engine::Transform& leftArm = Bone(scene, "LeftArm", chest, {-0.31f, 0.08f, 0});
+    engine::Transform& leftHand = Bone(scene, "LeftHand", leftArm, {0, 0, 0.46f});
+    engine::Transform& rightArm = Bone(scene, "RightArm", chest, {0.31f, 0.08f, 0});
+    engine::Transform& rightHand = Bone(scene, "RightHand", rightArm, {0, 0, 0.46f});
+    engine::Transform& leftLeg = Bone(scene, "LeftLeg", hips, {-0.12f, -0.08f, 0});
+    engine::Transform& rightLeg = Bone(scene, "RightLeg", hips, {0.12f, -0.08f, 0});
 
     ArcherGear gear;
+    engine::Transform& hipsLook = Look(scene, hips, Mesh::Hips(), cloth, gear.lowerLooks);
+    engine::Transform& spineLook = Look(scene, spine, Mesh::Spine(), cloth, gear.upperLooks);
+    engine::Transform& chestLook = Look(scene, chest, Mesh::Chest(), cloth, gear.upperLooks);
+    engine::Transform& headLook = Look(scene, head, Mesh::Head(), skin, gear.upperLooks);
+    engine::Transform& leftArmLook = Look(scene, leftArm, Mesh::Arm(), cloth, gear.upperLooks);
+    Look(scene, leftHand, Mesh::Hand(), skin, gear.upperLooks);
+    engine::Transform& rightArmLook = Look(scene, rightArm, Mesh::Arm(), cloth, gear.upperLooks);
+    Look(scene, rightHand, Mesh::Hand(), skin, gear.upperLooks);
+    engine::Transform& leftLegLook = Look(scene, leftLeg, Mesh::Leg(), cloth, gear.lowerLooks);
+    engine::Transform& rightLegLook = Look(scene, rightLeg, Mesh::Leg(), cloth, gear.lowerLooks);
+
     gear.hips = &hips;
     gear.spine = &spine;
     gear.spineAim = &spineAim;
     gear.chest = &chest;
     gear.head = &head;
-    gear.headLook = &headLook;
     gear.leftArm = &leftArm;
     gear.leftHand = &leftHand;
     gear.rightArm = &rightArm;
     gear.leftLeg = &leftLeg;
     gear.rightLeg = &rightLeg;
     gear.cloth = &cloth;
-    for (engine::Transform* part : {&hips, &spine, &chest, &leftArm, &rightArm, &leftLeg, &rightLeg})
-        gear.clothRenderers.push_back(part->gameObject().GetComponent<engine::MeshRenderer>());
-    for (int i = 0; i < Mesh::BOW_COUNT; ++i)
+    for (engine::Transform* look : {&hipsLook, &spineLook, &chestLook, &leftArmLook, &rightArmLook, &leftLegLook, &rightLegLook})
+        gear.clothRenderers.push_back(look->gameObject().GetComponent<engine::MeshRenderer>());
+    // The bows hang on the hand's bone itself (the bow hides them all with the hand for spears), each its own look.
+    for (int i = 0; i < Mesh::BOW_COUNT; ++i) {
         gear.bows.push_back(&Gear(scene, "Bow" + std::to_string(i), leftHand, {0, 0, 0.02f}, Mesh::Bow(i), Mat::Bow(i)));
+        gear.upperLooks.push_back(&gear.bows.back()->transform());
+    }
 
     // Where each armour piece sits, in armour order: breastplate, belt, pauldrons, gorget, greaves, back plate.
     struct Placement {
@@ -96,9 +122,9 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
         glm::vec3 local;
     };
     const Placement armorPlaces[Mesh::ARMOR_COUNT] = {
-        {&chest, {0, 0, 0}},         {&hips, {0, 0, 0}},          {&leftArm, {0, 0, 0}},  {&rightArm, {0, 0, 0}},
-        {&chest, {0, 0.19f, 0}},     {&leftLeg, {0, -0.3f, 0}},   {&rightLeg, {0, -0.3f, 0}},
-        {&spine, {0, 0.12f, -0.16f}},
+        {&chestLook, {0, 0, 0}},     {&hipsLook, {0, 0, 0}},        {&leftArmLook, {0, 0, 0}},
+        {&rightArmLook, {0, 0, 0}},  {&chestLook, {0, 0.19f, 0}},   {&leftLegLook, {0, -0.3f, 0}},
+        {&rightLegLook, {0, -0.3f, 0}}, {&spineLook, {0, 0.12f, -0.16f}},
     };
     for (int i = 0; i < Mesh::ARMOR_COUNT; ++i)
         gear.armors.push_back(&Gear(scene, "Armor" + std::to_string(i), *armorPlaces[i].on, armorPlaces[i].local,
@@ -113,7 +139,7 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     }
 
     // The cape hangs from the top of the chest's back, tilted out a little so it clears the back plate.
-    gear.cape = &Gear(scene, "Cape", chest, kCapeOnChest, Mesh::Cape(), *Mat::CapeColors().front());
+    gear.cape = &Gear(scene, "Cape", chestLook, kCapeOnChest, Mesh::Cape(), *Mat::CapeColors().front());
     gear.cape->transform().SetLocalEulerAngles({kCapeTilt, 0, 0});
     gear.aura = &Gear(scene, "Aura", root, {0, 0, 0}, Mesh::AuraGlow(), *Mat::AuraGlows().front());
     gear.auraRing = Part(scene, "AuraRing", gear.aura->transform(), {0, 0, 0}, Mesh::AuraRing(), *Mat::AuraRings().front())
@@ -208,14 +234,9 @@ constexpr float kLiftShadowDrop = -0.3f;
 ArcherStature& AddStature(engine::Scene& scene, engine::GameObject& root, const ArcherGear& gear,
                           const ArcherCombat& combat) {
     auto& stature = root.AddComponent<ArcherStature>();
+    for (engine::Transform* look : gear.lowerLooks) stature.AddLook(*look, nullptr);
+    for (engine::Transform* look : gear.upperLooks) stature.AddLook(*look, gear.spineAim);
     stature.hips = gear.hips;
-    stature.spineAim = gear.spineAim;
-    stature.spine = gear.spine;
-    stature.chest = gear.chest;
-    stature.head = gear.head;
-    stature.headLook = gear.headLook;
-    stature.headZone = &combat.headZone->transform();
-    stature.bodyZone = &combat.bodyZone->transform();
     stature.rig = &combat.ragdoll->rig->transform();
     stature.healthBar = &combat.healthBarCanvas->transform();
     stature.cape = gear.cape;

@@ -33,8 +33,6 @@ struct ArcherGear {
     engine::Transform* spineAim = nullptr;
     engine::Transform* chest = nullptr;
     engine::Transform* head = nullptr;
-    /// "HeadLook" under the head: the face and the helmets, which a grown archer raises onto its shoulders.
-    engine::Transform* headLook = nullptr;
     engine::Transform* leftArm = nullptr;
     engine::Transform* leftHand = nullptr;
     engine::Transform* rightArm = nullptr;
@@ -42,6 +40,10 @@ struct ArcherGear {
     engine::Transform* rightLeg = nullptr;
     /// The renderers of the clothed parts, the hips first; they share `cloth`.
     std::vector<engine::MeshRenderer*> clothRenderers;
+    /// What draws the body (see ArcherStature): the hips' and legs' looks, which grow about the feet, and the
+    /// upper body's and the bows', which grow about the aim pivot.
+    std::vector<engine::Transform*> lowerLooks;
+    std::vector<engine::Transform*> upperLooks;
     engine::Material* cloth = nullptr;
     /// Rank regalia, hidden until a rank shows them: "Cape" on the chest's back, "Aura" round the feet (its glass
     /// on the object, its ground ring on the child "AuraRing").
@@ -85,8 +87,8 @@ struct ArcherCombat {
 
 /// Builds an archer's body under `root` (its feet at the root's origin, facing the root's +z): "Hips" → "Spine" →
 /// "Chest" → "Head", arms ("LeftArm" → "LeftHand" holding the bows, "RightArm" → "RightHand") and legs, each with a
-/// mesh, the clothed parts in `cloth`; the face and helmets hang on "HeadLook" under the head. Every piece of gear
-/// and regalia starts hidden; a rank change shows what the rank wears.
+/// mesh on a "<Part>Look" child (the clothed parts in `cloth`), the armour and helmets on the looks. Every piece of
+/// gear and regalia starts hidden; a rank change shows what the rank wears.
 ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine::Material& cloth);
 
 /// Gives a built body what it needs in battle: a ragdoll bone (RigidBody and BoxCollider on "Ragdoll", out of the

@@ -39,14 +39,6 @@ T* Entry(const std::vector<T*>& list, int index) {
     return list[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1))];
 }
 
-void Place(engine::Transform* t, glm::vec3 local) {
-    if (t) t->SetLocalPosition(local);
-}
-
-void Size(engine::Transform* t, float scale) {
-    if (t) t->SetLocalScale(glm::vec3(scale));
-}
-
 glm::vec3 LocalOf(const engine::Transform* t) { return t ? t->localPosition() : glm::vec3(0.0f); }
 
 }  // namespace
@@ -58,16 +50,32 @@ float ArcherStature::CapeLength(int rank) {
     return kCapeFirstLength + kCapeGrowthPerRank * static_cast<float>(std::min(rank, 13) - CAPE_FIRST_RANK);
 }
 
+void ArcherStature::AddLook(engine::Transform& look, engine::Transform* anchor) {
+    looks_.push_back({&look, anchor, glm::vec3(0.0f), glm::vec3(0.0f)});
+}
+
 void ArcherStature::CaptureRest() {
     if (captured_) return;
     captured_ = true;
-    rest_ = {LocalOf(hips),     LocalOf(spineAim), LocalOf(chest),     LocalOf(head),     LocalOf(headZone),
-             LocalOf(bodyZone), LocalOf(rig),      LocalOf(healthBar), LocalOf(rankLabel)};
+    for (Look& l : looks_) {
+        l.rest = l.look->localPosition();
+        const engine::Transform* bone = l.look->parent();
+        if (!bone) continue;
+        const glm::vec3 anchor = l.anchor ? l.anchor->position() : transform().position();
+        l.spread = bone->InverseTransformDirection(bone->position() - anchor);
+    }
+    if (hips) {
+        hipsRest_ = hips->localPosition();
+        hipsRestRotation_ = hips->localRotation();
+    }
+    healthBarRest_ = LocalOf(healthBar);
+    rankLabelRest_ = LocalOf(rankLabel);
 }
 
 void ArcherStature::SetRank(int rank) {
     CaptureRest();
     rank_ = std::clamp(rank, 0, 13);
+    fallen_ = rig && !rig->gameObject().activeSelf();
     ShowRegalia();
     Pose();
 }
@@ -90,8 +98,13 @@ void ArcherStature::Refuse() {
 }
 
 void ArcherStature::Update() {
-    // An aura stays with the living: a fallen archer's rig is gone, and the glow goes with it.
-    if (aura) aura->SetActive(rank_ >= AURA_FIRST_RANK && (!rig || rig->gameObject().activeSelf()));
+    // A fallen archer's rig is gone: its aura goes with it, and its looks settle onto the tumbling bones.
+    const bool fallen = rig && !rig->gameObject().activeSelf();
+    if (aura) aura->SetActive(rank_ >= AURA_FIRST_RANK && !fallen);
+    if (fallen != fallen_) {
+        fallen_ = fallen;
+        Pose();
+    }
     if (!moving()) return;
     const float dt = engine::Time::deltaTime();
     const float step = dt / kLiftSeconds;
@@ -116,7 +129,7 @@ void ArcherStature::ShowRegalia() {
             if (engine::Material* color = Entry(capeColors, rank_ - CAPE_FIRST_RANK)) capeRenderer->SetSharedMaterial(color);
     }
     if (aura) {
-        aura->SetActive(rank_ >= AURA_FIRST_RANK);
+        aura->SetActive(rank_ >= AURA_FIRST_RANK && !fallen_);
         if (auraGlowRenderer)
             if (engine::Material* glow = Entry(auraGlows, rank_ - AURA_FIRST_RANK)) auraGlowRenderer->SetSharedMaterial(glow);
         if (auraRingRenderer)
@@ -133,33 +146,25 @@ void ArcherStature::Pose() {
         hop = kRefuseHop * std::sin(kPi * t);
     }
     const float s = Growth(rank_) * (1.0f + kLiftGrow * eased);
-    const float inverse = 1.0f / s;
     const glm::vec3 up(0.0f, kLiftHeight * eased + hop, 0.0f);
 
-    // Lower body about the feet.
-    Place(hips, rest_.hips * s + up);
-    Size(hips, s);
-    if (hips) hips->SetLocalEulerAngles({0.0f, yaw, 0.0f});
-    // The aim pivot and the body zone undo the hips' scale, so they keep their Rank1 place and size.
-    Place(spineAim, rest_.spineAim * inverse + rest_.hips * (inverse - 1.0f));
-    Size(spineAim, inverse);
-    Place(bodyZone, rest_.bodyZone * inverse + rest_.hips * (inverse - 1.0f));
-    Size(bodyZone, inverse);
-    // Upper body about the pivot; the head's joint, its zone and the bow holder's rig keep their Rank1 place.
-    Size(spine, s);
-    Place(head, rest_.head * inverse + rest_.chest * (inverse - 1.0f));
-    Place(headLook, (rest_.chest + rest_.head) * (s - 1.0f) * inverse);
-    Place(headZone, rest_.headZone * inverse);
-    Size(headZone, inverse);
-    Place(rig, rest_.rig * inverse + rest_.chest * (inverse - 1.0f));
-    Size(rig, inverse);
-
-    Place(healthBar, rest_.healthBar * s + up);
-    Place(rankLabel, rest_.rankLabel * s + up);
+    for (const Look& l : looks_) {
+        // A fallen archer's looks sit on their own bones, which tumble apart.
+        l.look->SetLocalPosition(fallen_ ? l.rest * s : l.rest * s + l.spread * (s - 1.0f));
+        l.look->SetLocalScale(glm::vec3(s));
+    }
+    // Only a lift or a refusal moves a bone, and only during setup: at rest the hips get their exact Rank1 pose.
+    if (hips) {
+        hips->SetLocalPosition(hipsRest_ + up);
+        if (refuseTime_ >= 0.0f) hips->SetLocalEulerAngles({0.0f, yaw, 0.0f});
+        else hips->SetLocalRotation(hipsRestRotation_);
+    }
+    if (healthBar) healthBar->SetLocalPosition(healthBarRest_ * s + up);
+    if (rankLabel) rankLabel->SetLocalPosition(rankLabelRest_ * s + up);
     if (aura) {
-        aura->transform().SetLocalPosition(up);
         const float above = static_cast<float>(std::max(rank_ - AURA_FIRST_RANK, 0));
         const float wide = s * (1.0f + kAuraGrowthPerRank * above);
+        aura->transform().SetLocalPosition(up);
         aura->transform().SetLocalScale({wide, s * (kAuraFirstHeight + kAuraHeightPerRank * above), wide});
     }
     if (liftShadow) liftShadow->SetActive(lift_ > 0.0f);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
@@ -12,14 +13,14 @@ class MeshRenderer;
 class Transform;
 }  // namespace engine
 
-/// How big an archer stands for its rank and how it is held during a drag. Each rank grows the body a little
-/// (about its feet), and the higher ranks add a cape and then an aura in colours of their own, so a stronger archer
-/// reads as one at a glance. Only the look grows: the hit zones, the ragdoll's pivot for the aim and the bow holder
-/// keep the place and size they have at Rank1, so growing changes nothing the arrows meet.
+/// How big an archer stands for its rank and how it is held during a drag. Each rank grows the body a little, and
+/// the higher ranks add a cape and then an aura in colours of their own, so a stronger archer reads as one at a
+/// glance. Only the look grows: the skeleton (its bones, hit zones, aim pivot and bow holder) is never scaled or
+/// moved by a rank, so growing changes nothing an arrow meets.
 ///
-/// The body is scaled in two parts: the hips and legs about the feet, the upper body about the aim pivot (which
-/// stays where it is, so the bow and the head zone turn about the same point at every rank). The head's joint stays
-/// put too; its look is raised onto the grown shoulders instead.
+/// Each body part draws through a "look" object under its bone. A look is scaled by the rank's growth and moved so
+/// that, at rest, the figure is the Rank1 figure scaled about an anchor: the feet for the hips and legs, the aim
+/// pivot for the upper body (so the upper body still turns about its own middle when the bow bends it).
 class ArcherStature : public engine::Component {
 public:
     /// Body scale of rank `rank` (0 = Rank1): 1 at Rank1, growing evenly to about 1.17 at Rank14.
@@ -30,21 +31,13 @@ public:
     static constexpr int CAPE_FIRST_RANK = 2;
     static constexpr int AURA_FIRST_RANK = 9;
 
-    /// The body as the template builds it; every one but the hips may be missing.
+    /// The hips bone: a held archer's whole skeleton is raised by it during setup, and set back exactly after.
     engine::Transform* hips = nullptr;
-    engine::Transform* spineAim = nullptr;
-    engine::Transform* spine = nullptr;
-    engine::Transform* chest = nullptr;
-    engine::Transform* head = nullptr;
-    /// Parent of the head's visible meshes (face and helmets), raised onto the grown shoulders.
-    engine::Transform* headLook = nullptr;
-    engine::Transform* headZone = nullptr;
-    engine::Transform* bodyZone = nullptr;
-    /// Parent of the bow holder, kept at its Rank1 pose.
-    engine::Transform* rig = nullptr;
     /// Over the head: they rise with the archer.
     engine::Transform* healthBar = nullptr;
     engine::Transform* rankLabel = nullptr;
+    /// The bow holder's parent, which the ragdoll switches off at death: then the looks settle onto their bones.
+    engine::Transform* rig = nullptr;
     /// Shown while held.
     engine::GameObject* liftShadow = nullptr;
     /// Rank regalia and their materials, one per rank from the first that wears them.
@@ -56,6 +49,10 @@ public:
     std::vector<engine::Material*> capeColors;
     std::vector<engine::Material*> auraGlows;
     std::vector<engine::Material*> auraRings;
+
+    /// Adds an object that draws part of the body: it grows about `anchor` (the root's origin, the feet, when
+    /// nullptr). Its parent is the bone it rides on.
+    void AddLook(engine::Transform& look, engine::Transform* anchor);
 
     /// Stands the archer at the size and with the regalia of rank `rank` (0 = Rank1).
     void SetRank(int rank);
@@ -72,23 +69,31 @@ public:
     bool moving() const { return lift_ != liftTarget_ || refuseTime_ >= 0.0f; }
     int rank() const { return rank_; }
 
-    /// Eases the lift and plays the refusal.
+    /// Eases the lift and plays the refusal; settles the looks onto the bones of a fallen archer.
     void Update() override;
     /// Back on its feet at its rank's size: an archer returning to its pool is never left lifted.
     void OnDisable() override;
 
 private:
-    struct Rest {
-        glm::vec3 hips, spineAim, chest, head, headZone, bodyZone, rig, healthBar, rankLabel;
+    struct Look {
+        engine::Transform* look;
+        engine::Transform* anchor;
+        glm::vec3 rest;     // its local position at Rank1
+        glm::vec3 spread;   // how far it moves, in its parent's frame, per unit of growth above 1
     };
-    /// Reads the Rank1 pose from the body, once, before the first change.
+    /// Reads the Rank1 pose, once, before the first change.
     void CaptureRest();
-    /// Poses the body for the rank, the lift and the refusal's moment.
+    /// Poses the looks for the rank and the lift, and the hips bone for the lift and the refusal's moment.
     void Pose();
     void ShowRegalia();
 
-    Rest rest_{};
+    std::vector<Look> looks_;
+    glm::vec3 hipsRest_{0.0f};
+    glm::quat hipsRestRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 healthBarRest_{0.0f};
+    glm::vec3 rankLabelRest_{0.0f};
     bool captured_ = false;
+    bool fallen_ = false;
     int rank_ = 0;
     float lift_ = 0.0f;
     float liftTarget_ = 0.0f;

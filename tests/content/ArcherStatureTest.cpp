@@ -1,6 +1,6 @@
 // Archers grow with rank, as the game's templates build them: every rank stands taller and wears at least as much
-// as the one below, while the hit zones and the bow holder keep their Rank1 place and size at every rank and aim
-// (growing changes nothing an arrow meets); a held archer is lifted and comes back to its exact resting pose.
+// as the one below, while the hit zones and the bow holder keep their Rank1 place and size exactly at every rank and
+// aim (growing changes nothing an arrow meets); a held archer is lifted and comes back to its exact resting pose.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -52,7 +52,7 @@ Targets Measure(engine::GameObject& archer) {
 
 void ExpectSame(const Targets& a, const Targets& b, const std::string& what) {
     auto near = [&](glm::vec3 x, glm::vec3 y, const char* part) {
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], y[k], 1e-4f) << what << ": " << part << " axis " << k;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(x[k], y[k]) << what << ": " << part << " axis " << k;
     };
     near(a.headCenter, b.headCenter, "head zone centre");
     near(a.headSize, b.headSize, "head zone size");
@@ -177,15 +177,16 @@ TEST_F(ArcherStatureTest, HeldArcherRisesAndComesBackToItsExactRestingPose) {
     SetRank(archer, 9);
     auto& stature = *archer.GetComponent<ArcherStature>();
     engine::Transform& hips = *archer.transform().Find("Hips");
+    engine::Transform& look = *archer.transform().Find("Hips/HipsLook");
     engine::GameObject& shadow = archer.transform().Find("LiftShadow")->gameObject();
-    const glm::vec3 restPosition = hips.localPosition(), restScale = hips.localScale();
+    const glm::vec3 restPosition = hips.localPosition(), restScale = look.localScale();
     const Targets rest = Measure(archer);
     EXPECT_FALSE(shadow.activeSelf());
 
     stature.SetLifted(true);
     Frames(30);
     EXPECT_GT(hips.localPosition().y, restPosition.y + 0.5f) << "raised off the board";
-    EXPECT_GT(hips.localScale().x, restScale.x * 1.05f) << "and a little bigger";
+    EXPECT_GT(look.localScale().x, restScale.x * 1.05f) << "and a little bigger";
     EXPECT_TRUE(shadow.activeSelf()) << "with a shadow under it";
 
     stature.SetLifted(false);
@@ -195,7 +196,8 @@ TEST_F(ArcherStatureTest, HeldArcherRisesAndComesBackToItsExactRestingPose) {
     Frames(40);
     EXPECT_FALSE(stature.moving());
     EXPECT_EQ(hips.localPosition(), restPosition);
-    EXPECT_EQ(hips.localScale(), restScale);
+    EXPECT_EQ(look.localScale(), restScale);
+    EXPECT_EQ(hips.localScale(), glm::vec3(1.0f)) << "no bone is ever scaled";
     EXPECT_NEAR(hips.localEulerAngles().y, 0.0f, 1e-4f) << "the refusal's shake is over";
     EXPECT_FALSE(shadow.activeSelf());
     ExpectSame(Measure(archer), rest, "set down");
