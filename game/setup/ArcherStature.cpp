@@ -32,6 +32,8 @@ constexpr float kRefuseYaw = 18.0f;
 constexpr float kRefuseShakes = 4.5f;
 constexpr float kRefuseHop = 0.3f;
 constexpr float kPi = 3.14159265f;
+/// How far a hovered archer's label rises (metres): over the top of a held archer above it.
+constexpr float kHoverLabelRise = 1.5f;
 
 template <class T>
 T* Entry(const std::vector<T*>& list, int index) {
@@ -97,6 +99,13 @@ void ArcherStature::Refuse() {
     refuseTime_ = 0.0f;
 }
 
+void ArcherStature::SetHovered(bool hovered) {
+    CaptureRest();
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    Pose();
+}
+
 void ArcherStature::Update() {
     // A fallen archer's rig is gone: its aura goes with it, and its looks settle onto the tumbling bones.
     const bool fallen = rig && !rig->gameObject().activeSelf();
@@ -117,7 +126,9 @@ void ArcherStature::Update() {
 }
 
 void ArcherStature::OnDisable() {
-    if (captured_) SetDown();
+    if (!captured_) return;
+    hovered_ = false;
+    SetDown();
 }
 
 void ArcherStature::ShowRegalia() {
@@ -160,7 +171,7 @@ void ArcherStature::Pose() {
         else hips->SetLocalRotation(hipsRestRotation_);
     }
     if (healthBar) healthBar->SetLocalPosition(healthBarRest_ * s + up);
-    if (rankLabel) rankLabel->SetLocalPosition(rankLabelRest_ * s + up);
+    if (rankLabel) rankLabel->SetLocalPosition(rankLabelRest_ * s + up + glm::vec3(0.0f, hovered_ ? kHoverLabelRise : 0.0f, 0.0f));
     if (aura) {
         const float above = static_cast<float>(std::max(rank_ - AURA_FIRST_RANK, 0));
         const float wide = s * (1.0f + kAuraGrowthPerRank * above);

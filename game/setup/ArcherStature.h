@@ -62,6 +62,8 @@ public:
     void SetDown();
     /// A short head-shake of the whole body with a hop: the drop was refused.
     void Refuse();
+    /// Raises the rank label high over the archer while a held archer hovers over it, so the held one never hides it.
+    void SetHovered(bool hovered);
 
     /// How far the archer is lifted, 0 (standing) … 1 (held).
     float lift() const { return lift_; }
@@ -94,6 +96,7 @@ private:
     glm::vec3 rankLabelRest_{0.0f};
     bool captured_ = false;
     bool fallen_ = false;
+    bool hovered_ = false;
     int rank_ = 0;
     float lift_ = 0.0f;
     float liftTarget_ = 0.0f;

@@ -120,8 +120,12 @@ void MergeTouchController::Hold(glm::vec2 pointer) {
     if (CastPointer(pointer, movementGrid, hit))
         playerTransform->SetPosition(hit.point + glm::vec3(0.0f, HOLD_HEIGHT, 0.0f));
     if (!redPoint) return;
-    if (CastPointer(pointer, gridLayer, hit)) MarkTarget(*hit.transform);
-    else redPoint->gameObject().SetActive(false);  // over no trampoline a release lands nowhere: no marker
+    if (CastPointer(pointer, gridLayer, hit)) {
+        MarkTarget(*hit.transform);
+    } else {
+        redPoint->gameObject().SetActive(false);  // over no trampoline a release lands nowhere: no marker
+        Hover(nullptr);
+    }
 }
 
 void MergeTouchController::Release(glm::vec2 pointer) {
@@ -226,6 +230,16 @@ void MergeTouchController::MarkTarget(const engine::Transform& trampoline) {
     redPoint->gameObject().SetActive(true);
     if (auto* renderer = redPoint->gameObject().GetComponent<engine::MeshRenderer>())
         renderer->SetSharedMaterial(DropIsWelcome(trampoline, fingerPlayerRank) ? &welcomeMaterial : &refusedMaterial);
+    const engine::Transform* standing = StandingArcher(trampoline);
+    Hover(standing ? standing->gameObject().GetComponent<ArcherStature>() : nullptr);
+}
+
+void MergeTouchController::Hover(ArcherStature* stature) {
+    ArcherStature* previous = hoveredStature.get();
+    if (previous == stature) return;
+    if (previous) previous->SetHovered(false);
+    if (stature) stature->SetHovered(true);
+    hoveredStature = stature;
 }
 
 void MergeTouchController::ParkRedPoint() {
@@ -251,6 +265,7 @@ void MergeTouchController::PickUp() {
 }
 
 void MergeTouchController::PutDown(bool atOnce, bool showLabel) {
+    Hover(nullptr);
     if (ArcherStature* stature = HeldStature()) {
         if (atOnce) stature->SetDown();
         else stature->SetLifted(false);

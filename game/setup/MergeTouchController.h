@@ -106,8 +106,11 @@ private:
     /// Sets the held archer down (at once or over its stature's lift time) and shows its bar, and its label when
     /// `showLabel` (not when the battle is starting).
     void PutDown(bool atOnce, bool showLabel);
-    /// Moves the marker onto `trampoline` in the colour the drop there would get.
+    /// Moves the marker onto `trampoline` in the colour the drop there would get, and raises the label of the
+    /// archer standing there.
     void MarkTarget(const engine::Transform& trampoline);
+    /// Lowers the raised label again (nullptr: no archer under the held one).
+    void Hover(ArcherStature* stature);
     /// Puts the marker back under the trampoline the drag began on.
     void ParkRedPoint();
     ArcherStature* HeldStature() const;
@@ -129,6 +132,8 @@ private:
     /// The held archer's bar and label, hidden during the drag, and whether each was shown before.
     engine::Ref<engine::GameObject> heldBar;
     engine::Ref<engine::GameObject> heldLabel;
+    /// The archer under the held one, whose label is raised clear of it.
+    engine::Ref<ArcherStature> hoveredStature;
     bool heldBarShown = false;
     bool heldLabelShown = false;
     engine::Material welcomeMaterial{"DropWelcome", {0.2f, 0.85f, 0.3f, 1.0f}};

@@ -209,4 +209,20 @@ TEST_F(ArcherStatureTest, HeldArcherRisesAndComesBackToItsExactRestingPose) {
     EXPECT_FALSE(shadow.activeSelf());
 }
 
+TEST_F(ArcherStatureTest, RankLabelSitsOverTheHelmetAtEveryRankAndRisesOverAHeldArcherHoveringAboveIt) {
+    engine::GameObject& archer = Player();
+    auto& stature = *archer.GetComponent<ArcherStature>();
+    engine::Transform& label = *archer.transform().Find("RankNumberUI");
+    for (int rank = 0; rank < RANK_COUNT; ++rank) {
+        SetRank(archer, rank);
+        EXPECT_GT(label.position().y - archer.transform().position().y, MeasureLook(archer).height + 0.3f)
+            << "Rank" << rank + 1 << "'s number is drawn over its helmet";
+    }
+    const glm::vec3 resting = label.localPosition();
+    stature.SetHovered(true);
+    EXPECT_GT(label.localPosition().y, resting.y + 1.0f);
+    stature.SetHovered(false);
+    EXPECT_EQ(label.localPosition(), resting);
+}
+
 }  // namespace
