@@ -23,11 +23,11 @@
 #include "content/PersistentLook.h"
 #include "content/SharedData.h"
 #include "content/art/MeshBuilder.h"
+#include "content/templates/EnemyArcherTemplate.h"
 #include "content/templates/PlayerArcherTemplate.h"
 #include "content/art/MaterialLibrary.h"
 #include "content/art/MeshLibrary.h"
 #include "content/level/ThemeBuilder.h"
-#include "content/templates/ArcherBody.h"
 #include "content/templates/PlatformTemplate.h"
 #include "content/templates/TrampolineTemplate.h"
 #include "engine/camera/Camera.h"
@@ -40,6 +40,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/setup/EnemyRank.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
@@ -47,33 +48,20 @@ namespace {
 constexpr int kSkipped = 77;
 constexpr float kSlotSpacing = 3.5f;
 
-/// Shows the gear a rank wears: the steps from Rank1 up to it, bows and helmets replacing, armour adding up.
-void DressForRank(const ArcherGear& gear, int rank, bool enemy) {
-    int bow = -1, helmet = -1;
-    std::vector<bool> armor(gear.armors.size(), false);
-    for (int r = 0; r <= rank; ++r) {
-        const RankGearStep& step = RANK_GEAR_STEPS[static_cast<std::size_t>(r)];
-        if (step.bow >= 0 && (!enemy || step.enemyTakesBow)) bow = step.bow;
-        for (int a : step.armors)
-            if (a >= 0) armor[static_cast<std::size_t>(a)] = true;
-        if (step.helmet >= 0) helmet = step.helmet;
-        if (step.coloredHelmet >= 0)
-            gear.helmetRenderers[static_cast<std::size_t>(step.coloredHelmet)]->SetSharedMaterial(
-                MaterialLibrary::HelmetColors()[static_cast<std::size_t>(step.helmetMaterial)]);
-    }
-    for (std::size_t i = 0; i < gear.bows.size(); ++i) gear.bows[i]->SetActive(static_cast<int>(i) == bow);
-    for (std::size_t i = 0; i < gear.armors.size(); ++i) gear.armors[i]->SetActive(armor[i]);
-    for (std::size_t i = 0; i < gear.helmets.size(); ++i) gear.helmets[i]->SetActive(static_cast<int>(i) == helmet);
-}
-
-engine::GameObject& Archer(engine::Scene& scene, engine::Transform& parent, glm::vec3 at, float yaw, int rank,
-                           bool enemy) {
-    engine::GameObject& root = scene.CreateGameObject(enemy ? "Enemy" : "Player", &parent);
+/// An archer of `rank` from the game's own template (player or enemy), standing at `at` turned `yaw` degrees:
+/// dressed, sized and labelled as the game shows it.
+engine::GameObject& Archer(engine::Scene& scene, engine::Transform& parent, const engine::Template& archer, glm::vec3 at,
+                           float yaw, int rank) {
+    engine::GameObject& root = scene.Instantiate(archer, &parent, false);
     root.transform().SetPosition(at);
     root.transform().SetEulerAngles({0.0f, yaw, 0.0f});
-    const ArcherGear gear = BuildArcherBody(scene, root.transform(),
-                                            enemy ? MaterialLibrary::EnemyCloth() : MaterialLibrary::PlayerCloth());
-    DressForRank(gear, rank, enemy);
+    if (auto* player = root.GetComponent<PlayerRank>()) {
+        player->PlayerRankType = static_cast<PlayerRankType>(rank);
+        player->PlayerRankChange();
+    } else if (auto* enemy = root.GetComponent<EnemyRank>()) {
+        enemy->EnemyRankType = static_cast<EnemyRankType>(rank);
+        enemy->EnemyRankChange();
+    }
     return root;
 }
 
@@ -181,14 +169,7 @@ void ClearTheView(engine::Scene& scene, const engine::Transform& lineupRoot) {
 /// Every rank from the game's own archer template, facing the camera.
 void AddLineup(engine::Scene& scene, engine::Transform& parent, const engine::Template& archer, const Lineup& lineup) {
     AddLedges(scene, parent, lineup);
-    for (int rank = 0; rank < RANK_COUNT; ++rank) {
-        engine::GameObject& root = scene.Instantiate(archer, &parent, false);
-        root.transform().SetPosition(LineupPlace(lineup, rank));
-        root.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-        PlayerRank& playerRank = *root.GetComponent<PlayerRank>();
-        playerRank.PlayerRankType = static_cast<PlayerRankType>(rank);
-        playerRank.PlayerRankChange();
-    }
+    for (int rank = 0; rank < RANK_COUNT; ++rank) Archer(scene, parent, archer, LineupPlace(lineup, rank), 180.0f, rank);
 }
 
 }  // namespace
@@ -282,9 +263,11 @@ int main(int argc, char** argv) {
         (void)shown;
         const engine::Template trampoline = MakeTrampolineTemplate(data);
         const float columns[3] = {0.0f, kSlotSpacing, -kSlotSpacing};
+        const engine::Template playerArcher = MakePlayerArcherTemplate(data, shared);
+        const engine::Template enemyArcher = MakeEnemyArcherTemplate(data, shared);
         if (viewName == "lineup") {
             engine::GameObject& lineupRoot = s.CreateGameObject("Lineup", &root.transform());
-            AddLineup(s, lineupRoot.transform(), MakePlayerArcherTemplate(data, shared), lineup);
+            AddLineup(s, lineupRoot.transform(), playerArcher, lineup);
             ClearTheView(s, lineupRoot.transform());
         } else {
             for (int slot = 0; slot < 15; ++slot) {
@@ -292,10 +275,10 @@ int main(int argc, char** argv) {
                 engine::GameObject& t = s.Instantiate(trampoline, &players, false);
                 t.transform().SetLocalPosition(local);
                 if (slot == 4) t.transform().GetChild(1)->gameObject().GetComponent<engine::SkinnedMeshRenderer>()->SetBlendShapeWeight(0, 70.0f);
-                Archer(s, players, players.TransformPoint(local), 90.0f, slot % RANK_COUNT, false);
+                Archer(s, players, playerArcher, players.TransformPoint(local), 90.0f, slot % RANK_COUNT);
             }
             for (std::size_t e = 0; e < level.enemies.size(); ++e)
-                Archer(s, root.transform(), level.enemies[e].position, -90.0f, level.enemies[e].rank, true);
+                Archer(s, root.transform(), enemyArcher, level.enemies[e].position, -90.0f, level.enemies[e].rank);
         }
         return root;
     });
