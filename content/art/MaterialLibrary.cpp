@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -28,6 +29,57 @@ constexpr std::array<HelmetTier, MaterialLibrary::HELMET_COLOR_COUNT> kHelmetTie
     {"HelmetRadiant", 50, 0.20f, 1.00f},
 }};
 
+// Capes of ranks 3 … 14: each a new hue, and richer or brighter than the one before.
+constexpr std::array<HelmetTier, MaterialLibrary::CAPE_COLOR_COUNT> kCapeTiers = {{
+    {"CapeLeather", 28, 0.50f, 0.45f},
+    {"CapeMoss", 95, 0.45f, 0.52f},
+    {"CapeSlate", 225, 0.25f, 0.62f},
+    {"CapeSky", 195, 0.55f, 0.80f},
+    {"CapeTeal", 170, 0.70f, 0.72f},
+    {"CapeViolet", 265, 0.60f, 0.78f},
+    {"CapeCrimson", 350, 0.80f, 0.80f},
+    {"CapeGold", 42, 0.85f, 0.92f},
+    {"CapeEmerald", 140, 0.80f, 0.78f},
+    {"CapeMagenta", 310, 0.75f, 0.90f},
+    {"CapeFlame", 18, 0.90f, 1.00f},
+    {"CapeIvory", 48, 0.30f, 1.00f},
+}};
+
+// Auras of ranks 10 … 14: five hues far apart, so the top ranks never look alike, gold for the highest.
+struct AuraTier {
+    const char* name;
+    float hue, saturation;
+};
+constexpr std::array<AuraTier, MaterialLibrary::AURA_COLOR_COUNT> kAuraTiers = {{
+    {"AuraJade", 125, 0.75f},
+    {"AuraFrost", 190, 0.75f},
+    {"AuraViolet", 278, 0.65f},
+    {"AuraEmber", 14, 0.85f},
+    {"AuraGold", 46, 0.80f},
+}};
+/// How opaque the aura's glass is: enough to colour the air round the archer, not enough to hide it.
+constexpr float kAuraGlassAlpha = 0.16f;
+/// The ring's brightness over white (the flat shader multiplies it by the light, which the night lowers), and how
+/// much more saturated than the glass it is, so the overbright ring keeps its hue rather than washing to white.
+constexpr float kAuraRingGlow = 1.3f;
+constexpr float kAuraRingSaturation = 0.2f;
+
+using OwnedMaterials = std::vector<std::unique_ptr<engine::Material>>;
+
+/// One material per tier, made by `make`.
+template <class Tier, std::size_t N, class Make>
+OwnedMaterials MakeMaterials(const std::array<Tier, N>& tiers, Make make) {
+    OwnedMaterials all;
+    for (const Tier& tier : tiers) all.push_back(make(tier));
+    return all;
+}
+
+std::vector<engine::Material*> Pointers(const OwnedMaterials& owned) {
+    std::vector<engine::Material*> pointers;
+    for (const auto& material : owned) pointers.push_back(material.get());
+    return pointers;
+}
+
 }  // namespace
 
 namespace MaterialLibrary {
@@ -50,7 +102,8 @@ glm::vec4 FromHsv(float hueDegrees, float saturation, float value) {
 }
 
 engine::Material& PlayerCloth() {
-    static engine::Material material("PlayerCloth", {0.20f, 0.42f, 0.85f, 1.0f});
+    // A bright blue, well above the trampoline bed in value, so the army reads on its beds at night too.
+    static engine::Material material("PlayerCloth", {0.24f, 0.50f, 0.98f, 1.0f});
     return material;
 }
 
@@ -78,7 +131,8 @@ engine::Material& Armor() {
 }
 
 engine::Material& TrampolineBed() {
-    static engine::Material material("TrampolineBed", {0.22f, 0.25f, 0.36f, 1.0f});
+    // A warm charcoal: dark and far in hue from the player's blue, so an archer stands out on it by day and night.
+    static engine::Material material("TrampolineBed", {0.17f, 0.14f, 0.14f, 1.0f});
     return material;
 }
 
@@ -135,19 +189,49 @@ engine::Material& NightSky() {
     return sky;
 }
 
+namespace {
+
+std::unique_ptr<engine::Material> Solid(const HelmetTier& tier) {
+    return std::make_unique<engine::Material>(tier.name, FromHsv(tier.hue, tier.saturation, tier.value));
+}
+
+}  // namespace
+
 const std::vector<engine::Material*>& HelmetColors() {
-    static const std::vector<std::unique_ptr<engine::Material>> owned = [] {
-        std::vector<std::unique_ptr<engine::Material>> all;
-        for (const HelmetTier& tier : kHelmetTiers)
-            all.push_back(std::make_unique<engine::Material>(tier.name, FromHsv(tier.hue, tier.saturation, tier.value)));
-        return all;
-    }();
-    static const std::vector<engine::Material*> list = [] {
-        std::vector<engine::Material*> pointers;
-        for (const auto& material : owned) pointers.push_back(material.get());
-        return pointers;
-    }();
+    static const OwnedMaterials owned = MakeMaterials(kHelmetTiers, Solid);
+    static const std::vector<engine::Material*> list = Pointers(owned);
     return list;
+}
+
+const std::vector<engine::Material*>& CapeColors() {
+    static const OwnedMaterials owned = MakeMaterials(kCapeTiers, Solid);
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+const std::vector<engine::Material*>& AuraGlows() {
+    static const OwnedMaterials owned = MakeMaterials(kAuraTiers, [](const AuraTier& tier) {
+        glm::vec4 color = FromHsv(tier.hue, tier.saturation, 1.0f);
+        color.a = kAuraGlassAlpha;
+        return std::make_unique<engine::Material>(std::string(tier.name) + "Glass", color);
+    });
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+const std::vector<engine::Material*>& AuraRings() {
+    static const OwnedMaterials owned = MakeMaterials(kAuraTiers, [](const AuraTier& tier) {
+        const glm::vec4 color = FromHsv(tier.hue, std::min(tier.saturation + kAuraRingSaturation, 1.0f), 1.0f);
+        return std::make_unique<engine::Material>(std::string(tier.name) + "Ring",
+                                                  glm::vec4(glm::vec3(color) * kAuraRingGlow, 1.0f));
+    });
+    static const std::vector<engine::Material*> list = Pointers(owned);
+    return list;
+}
+
+engine::Material& LiftShadow() {
+    static engine::Material material("LiftShadow", {0.02f, 0.03f, 0.06f, 0.45f});
+    return material;
 }
 
 }  // namespace MaterialLibrary

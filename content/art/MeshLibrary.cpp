@@ -164,6 +164,40 @@ engine::Mesh MakeHelmet(int i) {
     return b.Build();
 }
 
+engine::Mesh MakeCape() {
+    MeshBuilder b("Cape");
+    // A four-sided frustum turned 45 degrees and flattened: a panel 0.42 m wide at the shoulders, 0.62 m at the hem.
+    b.Push({0, 0, -0.03f}, {0, 0, 0}, {1, 1, 0.09f}).Frustum({0, -1.0f, 0}, 0.44f, 0.3f, 1.0f, 4, 45.0f).Pop();
+    b.Color(kGilt).Box({0, -0.02f, 0.0f}, {0.46f, 0.06f, 0.06f});     // clasp bar across the shoulders
+    b.Color(kGilt).Box({0, -0.96f, -0.035f}, {0.6f, 0.07f, 0.03f});   // hem
+    return b.Build();
+}
+
+engine::Mesh MakeAuraGlow() {
+    MeshBuilder b("AuraGlow");
+    b.Frustum({0, 0.02f, 0}, 0.7f, 0.4f, 1.7f, 10);
+    return b.Build();
+}
+
+engine::Mesh MakeAuraRing() {
+    MeshBuilder b("AuraRing");
+    constexpr int kSegments = 18;
+    constexpr float kRadius = 0.8f;
+    for (int k = 0; k < kSegments; ++k) {
+        const float a0 = 6.2831853f * static_cast<float>(k) / kSegments;
+        const float a1 = 6.2831853f * static_cast<float>(k + 1) / kSegments;
+        b.Beam({kRadius * std::cos(a0), 0.05f, kRadius * std::sin(a0)}, {kRadius * std::cos(a1), 0.05f, kRadius * std::sin(a1)},
+               0.09f);
+    }
+    return b.Build();
+}
+
+engine::Mesh MakeLiftShadow() {
+    MeshBuilder b("LiftShadow");
+    b.Frustum({0, 0, 0}, 0.6f, 0.6f, 0.01f, 14);
+    return b.Build();
+}
+
 engine::Mesh MakePlatform(int i) {
     MeshBuilder b("Platform" + std::to_string(i));
     const glm::vec3 size = MeshLibrary::PlatformSize(i);
@@ -320,6 +354,26 @@ const engine::Mesh& Armor(int index) {
 const engine::Mesh& Helmet(int index) {
     static const std::array<engine::Mesh, HELMET_COUNT> meshes = MakeAll<HELMET_COUNT>(MakeHelmet);
     return Pick<HELMET_COUNT>(meshes, index);
+}
+
+const engine::Mesh& Cape() {
+    static const engine::Mesh mesh = MakeCape();
+    return mesh;
+}
+
+const engine::Mesh& AuraGlow() {
+    static const engine::Mesh mesh = MakeAuraGlow();
+    return mesh;
+}
+
+const engine::Mesh& AuraRing() {
+    static const engine::Mesh mesh = MakeAuraRing();
+    return mesh;
+}
+
+const engine::Mesh& LiftShadow() {
+    static const engine::Mesh mesh = MakeLiftShadow();
+    return mesh;
 }
 
 const engine::Mesh& TrampolineBed() {

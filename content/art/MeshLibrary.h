@@ -30,6 +30,16 @@ const engine::Mesh& Armor(int index);
 /// Helmet `index` (0 … 4), sitting on a head at the origin, bigger and more ornate with rank.
 const engine::Mesh& Helmet(int index);
 
+/// A cape hanging from its origin (the shoulders) down −y to 1 m, behind −z: a tapered cloth panel with a
+/// gilded clasp bar and hem. Ranks lengthen it by scaling its object along y.
+const engine::Mesh& Cape();
+/// The glass column of an aura round an archer's feet at the origin: wide at the ground, narrowing to 1.7 m up.
+const engine::Mesh& AuraGlow();
+/// The ring an aura draws on the ground round the feet, about 1.7 m across, just above y = 0.
+const engine::Mesh& AuraRing();
+/// A flat disc 1.2 m across facing up at y = 0: the shadow of an archer held above the board.
+const engine::Mesh& LiftShadow();
+
 /// The trampoline's bed: a 2.4 × 2.4 sheet at y = 0; blend shape 0 at weight 100 presses its middle 0.5 m down.
 const engine::Mesh& TrampolineBed();
 /// The trampoline's rim and legs around the bed, from y = 0 down to y = −0.5.

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/Ragdoll.h"
+#include "game/setup/ArcherStature.h"
 
 namespace {
 
@@ -33,12 +34,30 @@ engine::GameObject& Part(engine::Scene& scene, const std::string& name, engine::
     return part;
 }
 
+engine::Transform& Bone(engine::Scene& scene, const std::string& name, engine::Transform& parent, glm::vec3 local) {
+    engine::Transform& bone = scene.CreateGameObject(name, &parent).transform();
+    bone.SetLocalPosition(local);
+    return bone;
+}
+
+/// "<Bone>Look" under the bone, drawing its mesh; added to `looks`.
+engine::Transform& Look(engine::Scene& scene, engine::Transform& bone, const engine::Mesh& mesh, engine::Material& material,
+                        std::vector<engine::Transform*>& looks) {
+    engine::Transform& look = Part(scene, bone.gameObject().name() + "Look", bone, {0, 0, 0}, mesh, material).transform();
+    looks.push_back(&look);
+    return look;
+}
+
 engine::GameObject& Gear(engine::Scene& scene, const std::string& name, engine::Transform& parent, glm::vec3 local,
                          const engine::Mesh& mesh, engine::Material& material) {
     engine::GameObject& gear = Part(scene, name, parent, local, mesh, material);
     gear.SetActive(false);
     return gear;
 }
+
+/// Where the cape hangs on the chest, and how far its hem swings out behind (degrees).
+const glm::vec3 kCapeOnChest{0.0f, 0.14f, -0.2f};
+constexpr float kCapeTilt = 10.0f;
 
 }  // namespace
 
@@ -47,25 +66,37 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     namespace Mat = MaterialLibrary;
     engine::Material& skin = Mat::Skin();
 
-    engine::Transform& hips = Part(scene, "Hips", root, {0, 0.95f, 0}, Mesh::Hips(), cloth).transform();
+    // The skeleton: bones only. Each part draws through a look under its bone (see ArcherStature), so a rank can
+    // grow the figure without moving or scaling anything the battle's physics reads.
+    engine::Transform& hips = Bone(scene, "Hips", root, {0, 0.95f, 0});
     // The bow bends the upper body by setting this pivot's world Euler angles to (0, 180, pitch) while the player
     // aims. An archer faces +x (yaw 90), so the pivot rests at yaw 90 in the archer's frame, where (0, 180, 0) is
     // its rest pose, and its roll tilts the chest up and down along the line of fire; the spine under it turns back.
-    engine::Transform& spineAim = scene.CreateGameObject("SpineAim", &hips).transform();
-    spineAim.SetLocalPosition({0, 0.26f, 0});
+    engine::Transform& spineAim = Bone(scene, "SpineAim", hips, {0, 0.26f, 0});
     spineAim.SetLocalEulerAngles({0, 90, 0});
-    engine::Transform& spine = Part(scene, "Spine", spineAim, {0, 0, 0}, Mesh::Spine(), cloth).transform();
+    engine::Transform& spine = Bone(scene, "Spine", spineAim, {0, 0, 0});
     spine.SetLocalEulerAngles({0, -90, 0});
-    engine::Transform& chest = Part(scene, "Chest", spine, {0, 0.32f, 0}, Mesh::Chest(), cloth).transform();
-    engine::Transform& head = Part(scene, "Head", chest, {0, 0.34f, 0}, Mesh::Head(), skin).transform();
-    engine::Transform& leftArm = Part(scene, "LeftArm", chest, {-0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
-    engine::Transform& leftHand = Part(scene, "LeftHand", leftArm, {0, 0, 0.46f}, Mesh::Hand(), skin).transform();
-    engine::Transform& rightArm = Part(scene, "RightArm", chest, {0.31f, 0.08f, 0}, Mesh::Arm(), cloth).transform();
-    Part(scene, "RightHand", rightArm, {0, 0, 0.46f}, Mesh::Hand(), skin);
-    engine::Transform& leftLeg = Part(scene, "LeftLeg", hips, {-0.12f, -0.08f, 0}, Mesh::Leg(), cloth).transform();
-    engine::Transform& rightLeg = Part(scene, "RightLeg", hips, {0.12f, -0.08f, 0}, Mesh::Leg(), cloth).transform();
+    engine::Transform& chest = Bone(scene, "Chest", spine, {0, 0.32f, 0});
+    engine::Transform& head = Bone(scene, "Head", chest, {0, 0.34f, 0});
+    engine::Transform& leftArm = Bone(scene, "LeftArm", chest, {-0.31f, 0.08f, 0});
+    engine::Transform& leftHand = Bone(scene, "LeftHand", leftArm, {0, 0, 0.46f});
+    engine::Transform& rightArm = Bone(scene, "RightArm", chest, {0.31f, 0.08f, 0});
+    engine::Transform& rightHand = Bone(scene, "RightHand", rightArm, {0, 0, 0.46f});
+    engine::Transform& leftLeg = Bone(scene, "LeftLeg", hips, {-0.12f, -0.08f, 0});
+    engine::Transform& rightLeg = Bone(scene, "RightLeg", hips, {0.12f, -0.08f, 0});
 
     ArcherGear gear;
+    engine::Transform& hipsLook = Look(scene, hips, Mesh::Hips(), cloth, gear.lowerLooks);
+    engine::Transform& spineLook = Look(scene, spine, Mesh::Spine(), cloth, gear.upperLooks);
+    engine::Transform& chestLook = Look(scene, chest, Mesh::Chest(), cloth, gear.upperLooks);
+    engine::Transform& headLook = Look(scene, head, Mesh::Head(), skin, gear.upperLooks);
+    engine::Transform& leftArmLook = Look(scene, leftArm, Mesh::Arm(), cloth, gear.upperLooks);
+    Look(scene, leftHand, Mesh::Hand(), skin, gear.upperLooks);
+    engine::Transform& rightArmLook = Look(scene, rightArm, Mesh::Arm(), cloth, gear.upperLooks);
+    Look(scene, rightHand, Mesh::Hand(), skin, gear.upperLooks);
+    engine::Transform& leftLegLook = Look(scene, leftLeg, Mesh::Leg(), cloth, gear.lowerLooks);
+    engine::Transform& rightLegLook = Look(scene, rightLeg, Mesh::Leg(), cloth, gear.lowerLooks);
+
     gear.hips = &hips;
     gear.spine = &spine;
     gear.spineAim = &spineAim;
@@ -77,10 +108,13 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     gear.leftLeg = &leftLeg;
     gear.rightLeg = &rightLeg;
     gear.cloth = &cloth;
-    for (engine::Transform* part : {&hips, &spine, &chest, &leftArm, &rightArm, &leftLeg, &rightLeg})
-        gear.clothRenderers.push_back(part->gameObject().GetComponent<engine::MeshRenderer>());
-    for (int i = 0; i < Mesh::BOW_COUNT; ++i)
+    for (engine::Transform* look : {&hipsLook, &spineLook, &chestLook, &leftArmLook, &rightArmLook, &leftLegLook, &rightLegLook})
+        gear.clothRenderers.push_back(look->gameObject().GetComponent<engine::MeshRenderer>());
+    // The bows hang on the hand's bone itself (the bow hides them all with the hand for spears), each its own look.
+    for (int i = 0; i < Mesh::BOW_COUNT; ++i) {
         gear.bows.push_back(&Gear(scene, "Bow" + std::to_string(i), leftHand, {0, 0, 0.02f}, Mesh::Bow(i), Mat::Bow(i)));
+        gear.upperLooks.push_back(&gear.bows.back()->transform());
+    }
 
     // Where each armour piece sits, in armour order: breastplate, belt, pauldrons, gorget, greaves, back plate.
     struct Placement {
@@ -88,9 +122,9 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
         glm::vec3 local;
     };
     const Placement armorPlaces[Mesh::ARMOR_COUNT] = {
-        {&chest, {0, 0, 0}},         {&hips, {0, 0, 0}},          {&leftArm, {0, 0, 0}},  {&rightArm, {0, 0, 0}},
-        {&chest, {0, 0.19f, 0}},     {&leftLeg, {0, -0.3f, 0}},   {&rightLeg, {0, -0.3f, 0}},
-        {&spine, {0, 0.12f, -0.16f}},
+        {&chestLook, {0, 0, 0}},     {&hipsLook, {0, 0, 0}},        {&leftArmLook, {0, 0, 0}},
+        {&rightArmLook, {0, 0, 0}},  {&chestLook, {0, 0.19f, 0}},   {&leftLegLook, {0, -0.3f, 0}},
+        {&rightLegLook, {0, -0.3f, 0}}, {&spineLook, {0, 0.12f, -0.16f}},
     };
     for (int i = 0; i < Mesh::ARMOR_COUNT; ++i)
         gear.armors.push_back(&Gear(scene, "Armor" + std::to_string(i), *armorPlaces[i].on, armorPlaces[i].local,
@@ -99,10 +133,17 @@ ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine
     const std::vector<engine::Material*>& helmetColors = Mat::HelmetColors();
     for (int i = 0; i < Mesh::HELMET_COUNT; ++i) {
         engine::GameObject& helmet =
-            Gear(scene, "Helmet" + std::to_string(i), head, {0, 0, 0}, Mesh::Helmet(i), *helmetColors[static_cast<std::size_t>(i)]);
+            Gear(scene, "Helmet" + std::to_string(i), headLook, {0, 0, 0}, Mesh::Helmet(i), *helmetColors[static_cast<std::size_t>(i)]);
         gear.helmets.push_back(&helmet);
         gear.helmetRenderers.push_back(helmet.GetComponent<engine::MeshRenderer>());
     }
+
+    // The cape hangs from the top of the chest's back, tilted out a little so it clears the back plate.
+    gear.cape = &Gear(scene, "Cape", chestLook, kCapeOnChest, Mesh::Cape(), *Mat::CapeColors().front());
+    gear.cape->transform().SetLocalEulerAngles({kCapeTilt, 0, 0});
+    gear.aura = &Gear(scene, "Aura", root, {0, 0, 0}, Mesh::AuraGlow(), *Mat::AuraGlows().front());
+    gear.auraRing = Part(scene, "AuraRing", gear.aura->transform(), {0, 0, 0}, Mesh::AuraRing(), *Mat::AuraRings().front())
+                         .GetComponent<engine::MeshRenderer>();
     return gear;
 }
 
@@ -186,6 +227,30 @@ const glm::vec3 kHeadshotPosition{0.0f, 3.15f, 0.0f};
 // trigger encloses both with 0.1 m to spare at either end.
 const glm::vec3 kBowTriggerCenter{0.0f, 0.0f, -1.0f};
 const glm::vec3 kBowTriggerSize{0.4f, 0.4f, 3.2f};
+
+/// The shadow a held archer casts lies on the board under the drag height (the held root floats 0.35 m up).
+constexpr float kLiftShadowDrop = -0.3f;
+
+ArcherStature& AddStature(engine::Scene& scene, engine::GameObject& root, const ArcherGear& gear,
+                          const ArcherCombat& combat) {
+    auto& stature = root.AddComponent<ArcherStature>();
+    for (engine::Transform* look : gear.lowerLooks) stature.AddLook(*look, nullptr);
+    for (engine::Transform* look : gear.upperLooks) stature.AddLook(*look, gear.spineAim);
+    stature.hips = gear.hips;
+    stature.rig = &combat.ragdoll->rig->transform();
+    stature.healthBar = &combat.healthBarCanvas->transform();
+    stature.cape = gear.cape;
+    stature.capeRenderer = gear.cape->GetComponent<engine::MeshRenderer>();
+    stature.aura = gear.aura;
+    stature.auraGlowRenderer = gear.aura->GetComponent<engine::MeshRenderer>();
+    stature.auraRingRenderer = gear.auraRing;
+    stature.capeColors = MaterialLibrary::CapeColors();
+    stature.auraGlows = MaterialLibrary::AuraGlows();
+    stature.auraRings = MaterialLibrary::AuraRings();
+    stature.liftShadow = &Gear(scene, "LiftShadow", root.transform(), {0, kLiftShadowDrop, 0}, MeshLibrary::LiftShadow(),
+                               MaterialLibrary::LiftShadow());
+    return stature;
+}
 
 }  // namespace
 
@@ -282,5 +347,7 @@ ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, c
     combat.blood->startColor = {0.65f, 0.02f, 0.04f, 1.0f};
     combat.blood->startSize = 0.09f;
     combat.blood->endSize = 0.03f;
+
+    combat.stature = &AddStature(scene, root, gear, combat);
     return combat;
 }

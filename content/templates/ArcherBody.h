@@ -14,6 +14,7 @@ class TextMesh;
 class Transform;
 }  // namespace engine
 class Ragdoll;
+class ArcherStature;
 
 /// The gear of an archer that its rank switches, in the order the rank tables index it.
 struct ArcherGear {
@@ -39,7 +40,16 @@ struct ArcherGear {
     engine::Transform* rightLeg = nullptr;
     /// The renderers of the clothed parts, the hips first; they share `cloth`.
     std::vector<engine::MeshRenderer*> clothRenderers;
+    /// What draws the body (see ArcherStature): the hips' and legs' looks, which grow about the feet, and the
+    /// upper body's and the bows', which grow about the aim pivot.
+    std::vector<engine::Transform*> lowerLooks;
+    std::vector<engine::Transform*> upperLooks;
     engine::Material* cloth = nullptr;
+    /// Rank regalia, hidden until a rank shows them: "Cape" on the chest's back, "Aura" round the feet (its glass
+    /// on the object, its ground ring on the child "AuraRing").
+    engine::GameObject* cape = nullptr;
+    engine::GameObject* aura = nullptr;
+    engine::MeshRenderer* auraRing = nullptr;
 };
 
 /// The tags and physics layers of one side's archers.
@@ -70,19 +80,23 @@ struct ArcherCombat {
     /// side's bow component. Its child "BowTrigger" is the "Bow" trigger volume around the held projectile.
     engine::GameObject* bowHolder = nullptr;
     engine::GameObject* bowTrigger = nullptr;
+    /// On the root: the body's size and regalia per rank and its lift during a drag ("LiftShadow" under the feet).
+    ArcherStature* stature = nullptr;
 };
 
 
 /// Builds an archer's body under `root` (its feet at the root's origin, facing the root's +z): "Hips" → "Spine" →
 /// "Chest" → "Head", arms ("LeftArm" → "LeftHand" holding the bows, "RightArm" → "RightHand") and legs, each with a
-/// mesh, the clothed parts in `cloth`. Every piece of gear starts hidden; a rank change shows what the rank wears.
+/// mesh on a "<Part>Look" child (the clothed parts in `cloth`), the armour and helmets on the looks. Every piece of
+/// gear and regalia starts hidden; a rank change shows what the rank wears.
 ArcherGear BuildArcherBody(engine::Scene& scene, engine::Transform& root, engine::Material& cloth);
 
 /// Gives a built body what it needs in battle: a ragdoll bone (RigidBody and BoxCollider on "Ragdoll", out of the
 /// world while the archer lives) on each of the hips, spine, chest, head, arms and legs, joined by character joints
 /// so the body folds like one; the head and body hit zones; the animator; the ragdoll switch with its gray
-/// material; the health bar, the headshot label and the blood; and the bow holder with its trigger inside "Rig",
-/// which the ragdoll takes away at death. The root must be the archer's root object.
+/// material; the health bar, the headshot label and the blood; the bow holder with its trigger inside "Rig",
+/// which the ragdoll takes away at death; and the stature that sizes the body per rank. The root must be the
+/// archer's root object.
 ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, const ArcherGear& gear,
                                const ArcherSide& side);
 

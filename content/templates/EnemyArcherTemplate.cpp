@@ -25,6 +25,7 @@ engine::Template MakeEnemyArcherTemplate(const GameData& data, SharedData& share
         WireRank(rank, gear, tables->EnemyArrowDamagesList());
 
         const ArcherCombat combat = BuildArcherCombat(scene, root, gear, ENEMY_SIDE);
+        rank.stature = combat.stature;
         const auto [enemy, bow] = AddArcherParts<Enemy, EnemyColliderDetection, EnemyBow>(
             root, gear, combat, tables->EnemyHealthRankList(), bobbing);
         enemy.enemyRank = &rank;

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/setup/ArcherStature.h"
 #include "game/core/IntVariable.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ShowOnly(const std::vector<engine::GameObject*>& gear, int shown) {
 
 void ArcherRank::RebuildGear(int rank) {
     for (int step = 0; step <= rank && step < RANK_COUNT; ++step) ApplyStep(RANK_GEAR_STEPS[step], step);
+    if (stature) stature->SetRank(rank);
 }
 
 void ArcherRank::TakeOffArmor() {

@@ -12,6 +12,7 @@ class Material;
 class MeshRenderer;
 }  // namespace engine
 struct IntVariable;
+class ArcherStature;
 
 /// The kinds of gear a rank change swaps: one bow, armour pieces that add up, one helmet.
 enum class ArcherStuffType { Bow = 0, Armor = 1, Helmet = 2 };
@@ -68,6 +69,8 @@ public:
     std::vector<engine::GameObject*> helmets;
     /// Helmet materials, entries 0 to 9 used, rising with rank.
     std::vector<engine::Material*> helmetColors;
+    /// The body's size and rank regalia, set with the gear on every rank change; none leaves the body as built.
+    ArcherStature* stature = nullptr;
 
     /// Shows gear `stuffValue` of a kind: a bow or a helmet replaces the others, an armour piece is added.
     void ChangeArcherStuff(ArcherStuffType stuffType, int stuffValue);

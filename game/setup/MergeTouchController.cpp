@@ -7,6 +7,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -16,6 +17,7 @@
 #include "game/core/GameTypes.h"
 #include "game/core/PlayerRanksData.h"
 #include "game/core/Pooling.h"
+#include "game/setup/ArcherStature.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
@@ -49,7 +51,9 @@ void MergeTouchController::Update() {
 void MergeTouchController::OnDisable() {
     if (redPoint) redPoint->gameObject().SetActive(false);
     if (DragInProgress()) {
-        // The battle started mid-drag: the archer goes home, and the enemies mirror the formation again.
+        // The battle started mid-drag: the archer goes home, and the enemies mirror the formation again. It stands
+        // at once, so its hit zones are where the battle expects them; its rank label stays hidden for the battle.
+        PutDown(true, false);
         playerTransform->SetLocalEulerAngles(kFacingEnemy);
         playerTransform->SetParent(lastGridTransform, true);
         engine::TweenManager::Of(scene()).LocalMove(*playerTransform, glm::vec3(0.0f), BATTLE_START_RETURN_DURATION);
@@ -83,10 +87,11 @@ void MergeTouchController::CancelDrag() {
     if (!DragInProgress()) return;
     // Home at once, not by a glide: game time stands still in the background, and the archer must be on its
     // trampoline whatever happens next. The rank table never counted the drag, so nothing else needs undoing.
+    PutDown(true, true);
     playerTransform->SetLocalEulerAngles(kFacingEnemy);
     playerTransform->SetParent(lastGridTransform, true);
     playerTransform->SetLocalPosition(glm::vec3(0.0f));
-    if (redPoint) redPoint->SetPosition(lastGridTransform->position() - kRedPointParkOffset);
+    ParkRedPoint();
 }
 
 void MergeTouchController::Press(glm::vec2 pointer) {
@@ -106,6 +111,7 @@ void MergeTouchController::Press(glm::vec2 pointer) {
     playerTransform->SetParent(levelTransform, true);
     fingerPlayerRank = archer->gameObject().GetComponent<PlayerRank>();
     fingerState = FingerStates::Full;
+    PickUp();
 }
 
 void MergeTouchController::Hold(glm::vec2 pointer) {
@@ -113,7 +119,13 @@ void MergeTouchController::Hold(glm::vec2 pointer) {
     // Off the drag surface the archer waits where it is rather than jumping to the screen's edge.
     if (CastPointer(pointer, movementGrid, hit))
         playerTransform->SetPosition(hit.point + glm::vec3(0.0f, HOLD_HEIGHT, 0.0f));
-    if (redPoint && CastPointer(pointer, gridLayer, hit)) redPoint->SetPosition(hit.transform->position());
+    if (!redPoint) return;
+    if (CastPointer(pointer, gridLayer, hit)) {
+        MarkTarget(*hit.transform);
+    } else {
+        redPoint->gameObject().SetActive(false);  // over no trampoline a release lands nowhere: no marker
+        Hover(nullptr);
+    }
 }
 
 void MergeTouchController::Release(glm::vec2 pointer) {
@@ -124,17 +136,23 @@ void MergeTouchController::Release(glm::vec2 pointer) {
         gridPlayerRank = standing ? standing->gameObject().GetComponent<PlayerRank>() : nullptr;
         if (standing && gridPlayerRank && fingerPlayerRank &&
             gridPlayerRank->PlayerRankType == fingerPlayerRank->PlayerRankType) {
+            PutDown(true, true);
             Merge();
         } else if (standing) {
-            SettleOn(*lastGridTransform, SETTLE_DURATION);  // another rank: back where it came from
+            ArcherStature* stature = HeldStature();
+            PutDown(false, true);
+            if (stature) stature->Refuse();  // another rank: refused, it shakes its head on the way back
+            SettleOn(*lastGridTransform, SETTLE_DURATION);
         } else {
+            PutDown(false, true);
             SettleOn(*fingerGridTransform, SETTLE_DURATION);  // a free trampoline, its own one included
         }
     } else {
+        PutDown(false, true);
         playerTransform->SetParent(lastGridTransform, true);
         playerTransform->SetLocalPosition(glm::vec3(0.0f));
     }
-    if (redPoint) redPoint->SetPosition(lastGridTransform->position() - kRedPointParkOffset);
+    ParkRedPoint();
     fingerState = FingerStates::Empty;
 }
 
@@ -199,6 +217,64 @@ engine::Transform* MergeTouchController::StandingArcher(const engine::Transform&
     if (trampoline.childCount() == 0) return nullptr;
     engine::Transform* last = trampoline.GetChild(trampoline.childCount() - 1);
     return last->gameObject().CompareTag("Player") ? last : nullptr;
+}
+
+bool MergeTouchController::DropIsWelcome(const engine::Transform& trampoline, const PlayerRank* held) {
+    const engine::Transform* standing = StandingArcher(trampoline);
+    if (!standing) return true;
+    const PlayerRank* rank = standing->gameObject().GetComponent<PlayerRank>();
+    return rank && held && rank->PlayerRankType == held->PlayerRankType;
+}
+
+void MergeTouchController::MarkTarget(const engine::Transform& trampoline) {
+    redPoint->SetPosition(trampoline.position());
+    redPoint->gameObject().SetActive(true);
+    if (auto* renderer = redPoint->gameObject().GetComponent<engine::MeshRenderer>())
+        renderer->SetSharedMaterial(DropIsWelcome(trampoline, fingerPlayerRank) ? &welcomeMaterial : &refusedMaterial);
+    const engine::Transform* standing = StandingArcher(trampoline);
+    Hover(standing ? standing->gameObject().GetComponent<ArcherStature>() : nullptr);
+}
+
+void MergeTouchController::Hover(ArcherStature* stature) {
+    ArcherStature* previous = hoveredStature.get();
+    if (previous == stature) return;
+    if (previous) previous->SetHovered(false);
+    if (stature) stature->SetHovered(true);
+    hoveredStature = stature;
+}
+
+void MergeTouchController::ParkRedPoint() {
+    if (!redPoint) return;
+    // Parked under the ground, and shown again: it is out of sight there, and found where it waits.
+    redPoint->SetPosition(lastGridTransform->position() - kRedPointParkOffset);
+    redPoint->gameObject().SetActive(true);
+}
+
+ArcherStature* MergeTouchController::HeldStature() const {
+    return playerObject ? playerObject->GetComponent<ArcherStature>() : nullptr;
+}
+
+void MergeTouchController::PickUp() {
+    if (ArcherStature* stature = HeldStature()) stature->SetLifted(true);
+    const Player* player = playerObject->GetComponent<Player>();
+    heldBar = player ? player->healthBarCanvasGameObject : nullptr;
+    heldLabel = fingerPlayerRank ? fingerPlayerRank->RankNumberUI() : nullptr;
+    heldBarShown = heldBar && heldBar->activeSelf();
+    heldLabelShown = heldLabel && heldLabel->activeSelf();
+    if (heldBar) heldBar->SetActive(false);
+    if (heldLabel) heldLabel->SetActive(false);
+}
+
+void MergeTouchController::PutDown(bool atOnce, bool showLabel) {
+    Hover(nullptr);
+    if (ArcherStature* stature = HeldStature()) {
+        if (atOnce) stature->SetDown();
+        else stature->SetLifted(false);
+    }
+    if (heldBar && heldBarShown) heldBar->SetActive(true);
+    if (heldLabel && heldLabelShown && showLabel) heldLabel->SetActive(true);
+    heldBar = nullptr;
+    heldLabel = nullptr;
 }
 
 bool MergeTouchController::DragInProgress() const {

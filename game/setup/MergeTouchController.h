@@ -2,6 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -10,9 +11,11 @@
 
 namespace engine {
 class Camera;
+class Material;
 class Transform;
 class UISystem;
 }  // namespace engine
+class ArcherStature;
 class PlayerRank;
 struct PlayerRanksData;
 
@@ -21,6 +24,11 @@ struct PlayerRanksData;
 /// pointer. Two archers of one rank merge into one of the next rank; an archer dropped on another rank flies back,
 /// and one dropped on a free trampoline settles there. Lives in the level and switches itself off for good when the
 /// battle starts.
+///
+/// While dragging, the held archer is lifted off the board (see ArcherStature) with its health bar and rank label
+/// hidden, so they never tangle with the labels of the archers it passes over; the marker on the trampoline under
+/// the pointer is green where the drop would land or merge and red where it would be refused, and it is hidden over
+/// no trampoline. A refused drop shakes the archer as it flies back.
 class MergeTouchController : public engine::Component {
 public:
     /// Whether an archer is being held.
@@ -60,6 +68,13 @@ public:
     /// Handler of OnNewLevelStart: disables the component.
     void LevelStart();
 
+    /// Whether releasing the held archer over `trampoline` would land it or merge it (a free trampoline, the one
+    /// it came from included, or an archer of its own rank) rather than send it back.
+    static bool DropIsWelcome(const engine::Transform& trampoline, const PlayerRank* held);
+    /// The marker's materials: where a drop is welcome and where it would be refused.
+    const engine::Material& WelcomeMaterial() const { return welcomeMaterial; }
+    const engine::Material& RefusedMaterial() const { return refusedMaterial; }
+
 private:
     /// Cast length of every pointer ray, in units.
     static constexpr float MAX_RAY_DISTANCE = 100.0f;
@@ -86,6 +101,19 @@ private:
     static engine::Transform* StandingArcher(const engine::Transform& trampoline);
     /// True while a held archer is under the level (being dragged) and both it and its trampoline still exist.
     bool DragInProgress() const;
+    /// Lifts the picked-up archer and hides its bar and label.
+    void PickUp();
+    /// Sets the held archer down (at once or over its stature's lift time) and shows its bar, and its label when
+    /// `showLabel` (not when the battle is starting).
+    void PutDown(bool atOnce, bool showLabel);
+    /// Moves the marker onto `trampoline` in the colour the drop there would get, and raises the label of the
+    /// archer standing there.
+    void MarkTarget(const engine::Transform& trampoline);
+    /// Lowers the raised label again (nullptr: no archer under the held one).
+    void Hover(ArcherStature* stature);
+    /// Puts the marker back under the trampoline the drag began on.
+    void ParkRedPoint();
+    ArcherStature* HeldStature() const;
 
     engine::Ref<engine::Camera> mainCamera;
     /// The screen's tap handling, found at the first press (the screens may be built after the level).
@@ -101,6 +129,15 @@ private:
     FingerStates fingerState = FingerStates::Empty;
     int gridLayer = 0;
     int movementGrid = 0;
+    /// The held archer's bar and label, hidden during the drag, and whether each was shown before.
+    engine::Ref<engine::GameObject> heldBar;
+    engine::Ref<engine::GameObject> heldLabel;
+    /// The archer under the held one, whose label is raised clear of it.
+    engine::Ref<ArcherStature> hoveredStature;
+    bool heldBarShown = false;
+    bool heldLabelShown = false;
+    engine::Material welcomeMaterial{"DropWelcome", {0.2f, 0.85f, 0.3f, 1.0f}};
+    engine::Material refusedMaterial{"DropRefused", {0.92f, 0.16f, 0.12f, 1.0f}};
     int maxPlayerRankType = 13;
     int minPlayerRankType = 0;
     engine::Subscriptions subscriptions;

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -380,6 +381,63 @@ TEST_F(MergeTouchControllerTest, PressOnAFreeTrampolineOrOnNothingHoldsNothing) 
     EXPECT_EQ(archer.transform().localPosition(), glm::vec3(0.0f));
     EXPECT_EQ(redPoint->position(), redPointAtStart);
     EXPECT_EQ(log, Lines{});
+}
+
+// --- what the drag shows ---
+
+struct TargetCase {
+    const char* name;
+    glm::vec3 over;
+    bool shown;
+    bool welcome;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
+class DropTargetTest : public MergeTouchControllerTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(DropTargetTest, MarkerIsGreenWhereTheDropWouldLandOrMergeAndRedWhereItWouldBeRefused) {
+    const TargetCase& c = GetParam();
+    BuildLevel();
+    auto& marker = redPoint->gameObject().AddComponent<engine::MeshRenderer>();
+    PlayerRank& held = Stand(PlayerRankType::Rank2, *trampolines[1]);  // B
+    Stand(PlayerRankType::Rank2, *trampolines[0]);                     // A: the same rank
+    Stand(PlayerRankType::Rank3, *trampolines[3]);                     // D: another rank; C is free
+
+    Frame(true, kB);
+    EXPECT_FALSE(held.RankNumberUI()->activeSelf()) << "the held archer's label is hidden while dragged";
+    Frame(true, kGap);
+    Frame(true, c.over);
+
+    EXPECT_EQ(redPoint->gameObject().activeSelf(), c.shown);
+    if (c.shown) {
+        const engine::Material* expected = c.welcome ? &controller->WelcomeMaterial() : &controller->RefusedMaterial();
+        EXPECT_EQ(marker.sharedMaterial(), expected);
+        EXPECT_GT(c.welcome ? expected->color().g : expected->color().r, 0.8f) << "green to land, red to refuse";
+    }
+
+    Frame(false, c.over);
+    Frames(70);
+    EXPECT_TRUE(held.RankNumberUI()->activeSelf()) << "the label is back once the archer is down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DropTargetTest,
+                         ::testing::Values(TargetCase{"ItsOwnTrampoline", kB, true, true},
+                                           TargetCase{"AFreeTrampoline", kC, true, true},
+                                           TargetCase{"TheSameRank", kA, true, true},
+                                           TargetCase{"AnotherRank", kD, true, false},
+                                           TargetCase{"NoTrampoline", kGap, false, false}),
+                         [](const ::testing::TestParamInfo<TargetCase>& row) { return row.param.name; });
+
+TEST_F(MergeTouchControllerTest, DropIsWelcomeOnAFreeTrampolineOrTheSameRankOnly) {
+    BuildLevel();
+    PlayerRank& held = Stand(PlayerRankType::Rank5, *trampolines[1]);
+    Stand(PlayerRankType::Rank5, *trampolines[0]);
+    Stand(PlayerRankType::Rank6, *trampolines[3]);
+    EXPECT_TRUE(MergeTouchController::DropIsWelcome(*trampolines[2], &held)) << "free";
+    EXPECT_TRUE(MergeTouchController::DropIsWelcome(*trampolines[0], &held)) << "same rank";
+    EXPECT_FALSE(MergeTouchController::DropIsWelcome(*trampolines[3], &held)) << "another rank";
+    EXPECT_FALSE(MergeTouchController::DropIsWelcome(*trampolines[0], nullptr)) << "nothing held merges with nothing";
 }
 
 // --- presses on the screen ---
