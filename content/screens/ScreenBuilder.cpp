@@ -85,6 +85,7 @@ void AddMainMenu(engine::Scene& scene, engine::Transform& safe, UIManager& manag
                                         Pinned({0.5f, 0.0f}, {0.0f, 20.0f}, style::kPrimaryButton), style::kGo, "Start",
                                         Call(manager, &UIManager::StartLevel));
     MarkCover(out.StartButton->gameObject());
+    out.StartCaption = out.StartButton->gameObject().GetComponentInChildren<engine::Text>();
     out.SettingsButton = &AddButton(scene, menu.transform(), "SettingsButton",
                                     Pinned({1.0f, 1.0f}, {0.0f, -140.0f}, style::kRoundButton), style::kHudBackground,
                                     style::kButtonRadius, nullptr);
@@ -146,7 +147,7 @@ void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& 
     out.ArmyCounters = &counters;
     out.PlayerAmountText = &AddArmyCounter(scene, counters.transform(), "PlayerBadge", "PlayerAmountText", 0.0f,
                                            style::kPlayerBlue);
-    AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",
+    out.Versus = &AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",
             style::kCaptionFont, style::kWhite);
     out.EnemyAmountText = &AddArmyCounter(scene, counters.transform(), "EnemyBadge", "EnemyAmountText", 1.0f,
                                           style::kEnemyRed);
@@ -162,14 +163,15 @@ void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& 
 /// a continue button. Returns the panel; `earned` and `continueButton` receive its label and button.
 engine::GameObject& AddEndPanel(engine::Scene& scene, engine::Transform& root, const char* name, const char* title,
                                 glm::vec4 titleColor, const char* earnedName, const char* continueName,
-                                UIManager& manager, engine::Text*& earned, engine::Button*& continueButton) {
+                                UIManager& manager, engine::Text*& titleText, engine::Text*& earned,
+                                engine::Button*& continueButton) {
     engine::GameObject& panel = AddRect(scene, root, name, Stretched());
     panel.AddComponent<engine::Canvas>().SetSortOrder(style::kEndPanelSortOrder);
     AddPanel(scene, panel.transform(), "Backdrop", Stretched(), style::kBackdrop, 0.0f);
     engine::Image& card = AddPanel(scene, panel.transform(), "Card", Across(0.5f, 0.0f, 860.0f, kCardInset),
                                    style::kCard, style::kCardRadius);
     engine::Transform& c = card.transform();
-    AddText(scene, c, "Title", Across(1.0f, -70.0f, 150.0f, 40.0f), title, style::kTitleFont, titleColor);
+    titleText = &AddText(scene, c, "Title", Across(1.0f, -70.0f, 150.0f, 40.0f), title, style::kTitleFont, titleColor);
     engine::GameObject& reward = AddRect(scene, c, "Reward", Pinned({0.5f, 0.5f}, {0.0f, kRewardY}, {kRewardWidth, 160.0f}));
     AddIcon(scene, reward.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f}), "coin",
             style::kGold);
@@ -252,9 +254,11 @@ ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, Shar
     out.EndGame = &AddGroup(scene, r, "EndGame");
     out.EndGame->SetActive(false);
     out.WinPanel = &AddEndPanel(scene, r, "WinPanel", "Victory!", style::kVictory, "WinEarnedCoin", "ContinueButton",
-                                manager, out.WinEarnedCoin, out.ContinueButton);
+                                manager, out.WinTitle, out.WinEarnedCoin, out.ContinueButton);
     out.LosePanel = &AddEndPanel(scene, r, "LosePanel", "Defeat", style::kDefeat, "LoseEarnedCoin",
-                                 "LoseContinueButton", manager, out.LoseEarnedCoin, out.LoseContinueButton);
+                                 "LoseContinueButton", manager, out.LoseTitle, out.LoseEarnedCoin, out.LoseContinueButton);
+    out.ContinueCaption = out.ContinueButton->gameObject().GetComponentInChildren<engine::Text>(true);
+    out.LoseContinueCaption = out.LoseContinueButton->gameObject().GetComponentInChildren<engine::Text>(true);
     AddCoinContainer(scene, r, out);
 
     const SettingsPanelParts settingsPanel = BuildSettingsPanel(scene, r);
