@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -6,14 +8,16 @@ class RectTransform;
 }
 
 /// A coin icon of the win screen: scatters from where it was created, falls into the coin counter, and destroys
-/// itself. Pure decoration: the balance is already paid when it flies.
+/// itself. The balance is already paid when it flies; the counter counts up as the coins land.
 class Coin : public engine::Component {
 public:
-    /// Starts the flight of a freshly created coin: after a random 0 … 0.5 s delay it moves within 200 screen
-    /// pixels of its start in 0.5 s, then to where `whereTo` is now in 0.5 s, and destroys its object.
-    void InitEndLevel(engine::RectTransform& whereTo);
+    /// Starts the flight of a freshly created coin: after a random 0 … 0.5 s delay it moves within 200 canvas
+    /// units of its start (kept inside the screen) in 0.5 s, then to where `whereTo` is now in 0.5 s, calls
+    /// `onLand` (when set) and destroys its object.
+    void InitEndLevel(engine::RectTransform& whereTo, std::function<void()> onLand = {});
 
-    /// Largest scatter offset on each axis, in screen pixels (draws are integers in [-200, 200)).
+    /// Largest scatter offset on each axis, in canvas units of the 1080 × 1920 layout (draws are integers in
+    /// [-200, 200)); screen pixels outside a canvas.
     static constexpr int SCATTER = 200;
     /// Longest random wait before the flight, in seconds.
     static constexpr float MAX_DELAY = 0.5f;

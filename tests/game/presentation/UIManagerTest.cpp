@@ -268,7 +268,7 @@ TEST_F(ScreenControllerTest, WinShowsThePanelPaysThirtyAndFliesTenCoinsThatLandW
     EXPECT_EQ(ui->WinEarnedCoin->text(), "+30");
     EXPECT_EQ(ui->LoseEarnedCoin->text(), "+30");
     EXPECT_EQ(coin.Value, 30);
-    EXPECT_EQ(ui->CoinTextMesh->text(), "30") << "the balance is final while the coins still fly";
+    EXPECT_NE(ui->CoinTextMesh->text(), "30") << "the balance is final, but the counter waits for the coins";
     EXPECT_EQ(FlyingCoins(), 10);
     EXPECT_FALSE(Shown(ui->ContinueButton));
 
@@ -277,8 +277,18 @@ TEST_F(ScreenControllerTest, WinShowsThePanelPaysThirtyAndFliesTenCoinsThatLandW
     EXPECT_EQ(FlyingCoins(), 10) << "no coin lands in under a second";
     Frames(1);
     EXPECT_TRUE(Shown(ui->ContinueButton)) << "the continue button comes back 1 s after the win";
-    Frames(31);
+    // The counter counts up as the coins land: never down, three coins of a 30-coin reward one by one.
+    int shown = 0;
+    for (int frame = 0; frame < 31; ++frame) {
+        Frames(1);
+        const std::string label = ui->CoinTextMesh->text();
+        const int now = label.empty() ? 0 : std::stoi(label);
+        EXPECT_GE(now, shown) << "frame " << frame;
+        EXPECT_EQ(now % 3, 0) << "each landing coin adds its tenth of the reward";
+        shown = now;
+    }
     EXPECT_EQ(FlyingCoins(), 0) << "every coin destroys itself by 1.5 s";
+    EXPECT_EQ(ui->CoinTextMesh->text(), "30") << "the last coin shows the whole balance";
 }
 
 TEST_F(ScreenControllerTest, LossShowsTheLosePanelPaysAndNeitherFliesCoinsNorTouchesTheContinueButton) {
