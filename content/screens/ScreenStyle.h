@@ -53,7 +53,7 @@ inline constexpr glm::vec4 kCard{0.13f, 0.16f, 0.27f, 0.97f};
 inline constexpr glm::vec4 kSwitchBackground{0.22f, 0.27f, 0.40f, 1.0f};
 inline constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.60f};
 inline constexpr glm::vec4 kVictory{1.0f, 0.84f, 0.30f, 1.0f};
-inline constexpr glm::vec4 kDefeat{0.95f, 0.45f, 0.40f, 1.0f};
+inline constexpr glm::vec4 kDefeat{0.98f, 0.52f, 0.47f, 1.0f};
 
 // --- draw order: above the level's own overlays (the tutorial hints draw at 10) ---
 inline constexpr int kEndPanelSortOrder = 20;
