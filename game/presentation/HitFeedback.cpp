@@ -136,23 +136,26 @@ void HitFeedback::Place() {
         if (slot.screen.x < 0.0f && slot.screen.y < 0.0f) slot.screen = {width * 0.5f, height * 0.5f};
         const float pop = 1.0f + kPopScale * std::max(0.0f, 1.0f - slot.age / kPopSeconds);
         const float fade = std::clamp((SHOW_SECONDS + FADE_SECONDS - slot.age) / FADE_SECONDS, 0.0f, 1.0f);
-        const glm::vec2 size = rect->sizeDelta() * scale;
+        // The size it is drawn at, popped: the label is kept whole and clear of the others as it shows.
+        const glm::vec2 size = rect->sizeDelta() * scale * pop;
         const float gap = kEdgeGap * scale;
         // Over the hit, risen by its age, then kept whole on the screen and under the top bar.
         glm::vec2 at = slot.screen + glm::vec2(0.0f, kRise * scale * std::min(slot.age / SHOW_SECONDS, 1.0f));
         at.x = std::clamp(at.x, size.x * 0.5f + gap, std::max(size.x * 0.5f + gap, width - size.x * 0.5f - gap));
         at.y = std::clamp(at.y, size.y * 0.5f + gap, std::max(size.y * 0.5f + gap, top - size.y * 0.5f - gap));
-        // Below every older label it would cover.
-        for (bool moved = true; moved;) {
+        // Below every older label it would cover, or above it where the screen ends below.
+        const float lowest = size.y * 0.5f + gap;
+        bool moved = true;
+        for (int pass = 0; moved && pass < 2 * LABELS; ++pass) {
             moved = false;
             for (int k = 0; k < placedCount; ++k) {
                 const engine::Rect& other = placed[static_cast<std::size_t>(k)];
                 const bool overlaps = std::abs(at.x - (other.x + other.width * 0.5f)) < (size.x + other.width) * 0.5f &&
                                       std::abs(at.y - (other.y + other.height * 0.5f)) < (size.y + other.height) * 0.5f;
-                if (overlaps) {
-                    at.y = other.y - kStackGap * scale - size.y * 0.5f;
-                    moved = true;
-                }
+                if (!overlaps) continue;
+                const float below = other.y - kStackGap * scale - size.y * 0.5f;
+                at.y = below >= lowest ? below : other.y + other.height + kStackGap * scale + size.y * 0.5f;
+                moved = true;
             }
         }
         placed[static_cast<std::size_t>(placedCount++)] = {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y};

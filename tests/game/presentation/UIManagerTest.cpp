@@ -212,6 +212,22 @@ TEST_F(ScreenControllerTest, YourTurnAppearsOneSecondAfterThePlayersTurnIsSignal
     EXPECT_EQ(ui->TurnTextMesh->text(), "Your Turn");
 }
 
+TEST_F(ScreenControllerTest, TheReleaseOfAVolleyClearsYourTurnAndDropsOneStillWaiting) {
+    Open();
+    Frames(1);
+    BusSystem::CallTurnPlayerUI();
+    Frames(60);
+    ASSERT_EQ(ui->TurnTextMesh->text(), "Your Turn");
+    BusSystem::CallPlayersTakeShoot({0.0f, 5.0f, 10.0f});
+    EXPECT_EQ(ui->TurnTextMesh->text(), "") << "the arrows fly in nobody's turn";
+
+    BusSystem::CallTurnPlayerUI();
+    Frames(30);
+    BusSystem::CallPlayersTakeShoot({0.0f, 5.0f, 10.0f});
+    Frames(60);
+    EXPECT_EQ(ui->TurnTextMesh->text(), "") << "a Your Turn asked before the release never shows";
+}
+
 struct CameraReadyCase {
     const char* name;
     TurnType lastTurn;
