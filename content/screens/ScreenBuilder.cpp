@@ -227,6 +227,7 @@ void WireUIManager(UIManager& manager, SharedData& shared, const ScreenObjects& 
     manager.ContinueButton = &out.ContinueButton->gameObject();
     manager.CoinPrefab = MakeCoinTemplate();
     manager.CoinContainer = out.CoinContainer;
+    manager.WinTitle = out.WinTitle->gameObject().GetComponent<engine::RectTransform>();
     manager.WinEarnedCoin = out.WinEarnedCoin;
     manager.LoseEarnedCoin = out.LoseEarnedCoin;
     manager.LevelNumber = out.LevelNumber;

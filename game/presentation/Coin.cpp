@@ -24,7 +24,7 @@ glm::vec2 InsideScreen(glm::vec2 point, float margin) {
 
 }  // namespace
 
-void Coin::InitEndLevel(engine::RectTransform& whereTo, std::function<void()> onLand) {
+void Coin::InitEndLevel(engine::RectTransform& whereTo, std::function<void()> onLand, std::optional<float> ceiling) {
     engine::Transform& self = transform();
     // Drawn and read in this order, so a seeded run scatters its coins the same way every time.
     const int a = engine::Random::Range(-SCATTER, SCATTER);
@@ -38,13 +38,16 @@ void Coin::InitEndLevel(engine::RectTransform& whereTo, std::function<void()> on
     const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const float margin = rect ? 0.5f * std::max(rect->ScreenRect().width, rect->ScreenRect().height) : 0.0f;
-    const glm::vec2 scattered =
-        InsideScreen({x + static_cast<float>(a) * scale, y + static_cast<float>(b) * scale}, margin);
+    glm::vec2 scattered = InsideScreen({x + static_cast<float>(a) * scale, y + static_cast<float>(b) * scale}, margin);
+    // A coin that would rise into the title bounces back down off its edge, so the spray keeps its spread.
+    if (ceiling && scattered.y > *ceiling - margin)
+        scattered.y = std::max(2.0f * (*ceiling - margin) - scattered.y, margin);
 
     engine::TweenManager& tweens = engine::TweenManager::Of(scene());
     engine::Sequence flight = tweens.NewSequence();
     flight.Append(tweens.Move(self, {scattered, 0.0f}, STEP_DURATION).SetEase(engine::Ease::OutSine));
-    flight.Append(tweens.Move(self, counter, STEP_DURATION).SetEase(engine::Ease::InCubic));
+    flight.Append(tweens.Move(self, {counter.x, scattered.y, 0.0f}, STEP_DURATION * 0.5f).SetEase(engine::Ease::InOutSine));
+    flight.Append(tweens.Move(self, counter, STEP_DURATION * 0.5f).SetEase(engine::Ease::InCubic));
     flight.SetDelay(engine::Random::Range(0.0f, MAX_DELAY));
     engine::GameObject* object = &gameObject();
     // The sequence belongs to this coin: if the coin dies first the callback never runs.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "engine/scene/Component.h"
 
@@ -12,9 +13,11 @@ class RectTransform;
 class Coin : public engine::Component {
 public:
     /// Starts the flight of a freshly created coin: after a random 0 … 0.5 s delay it moves within 200 canvas
-    /// units of its start (kept inside the screen) in 0.5 s, then to where `whereTo` is now in 0.5 s, calls
-    /// `onLand` (when set) and destroys its object.
-    void InitEndLevel(engine::RectTransform& whereTo, std::function<void()> onLand = {});
+    /// units of its start in 0.5 s (kept whole on the screen and, with a `ceiling`, below that screen height in
+    /// pixels), then in 0.5 s across to under where `whereTo` is now and up into it, calls `onLand` (when set) and
+    /// destroys its object. The way across and up keeps a panel's title, above the scatter, clear of coins.
+    void InitEndLevel(engine::RectTransform& whereTo, std::function<void()> onLand = {},
+                      std::optional<float> ceiling = std::nullopt);
 
     /// Largest scatter offset on each axis, in canvas units of the 1080 × 1920 layout (draws are integers in
     /// [-200, 200)); screen pixels outside a canvas.

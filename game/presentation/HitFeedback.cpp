@@ -1,6 +1,7 @@
 #include "game/presentation/HitFeedback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/camera/Camera.h"
@@ -28,6 +29,8 @@ constexpr float kCharWidth = 0.62f;
 // The pop of a new or merged label: from 140 % back to full size in 0.15 s.
 constexpr float kPopScale = 0.4f;
 constexpr float kPopSeconds = 0.15f;
+// How fast a label follows its point on the screen when the camera moves, per second.
+constexpr float kFollowRate = 10.0f;
 
 float FontOf(bool head) { return head ? kHeadFont : kHitFont; }
 
@@ -129,11 +132,15 @@ void HitFeedback::Place() {
         if (!rect) continue;
         const engine::Canvas* canvas = rect->canvas();
         const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+        const bool placedBefore = slot.screen.x >= 0.0f || slot.screen.y >= 0.0f;
+        glm::vec2 target = placedBefore ? slot.screen : glm::vec2(width * 0.5f, height * 0.5f);
         if (camera) {
             const glm::vec3 screen = camera->WorldToScreenPoint(slot.where);
-            if (screen.z > 0.0f) slot.screen = {screen.x, screen.y};
+            if (screen.z > 0.0f) target = {screen.x, screen.y};
         }
-        if (slot.screen.x < 0.0f && slot.screen.y < 0.0f) slot.screen = {width * 0.5f, height * 0.5f};
+        // Eased after the first frame: a camera cut slides the label over instead of throwing it across.
+        const float follow = placedBefore ? 1.0f - std::exp(-kFollowRate * engine::Time::deltaTime()) : 1.0f;
+        slot.screen += (target - slot.screen) * follow;
         const float pop = 1.0f + kPopScale * std::max(0.0f, 1.0f - slot.age / kPopSeconds);
         const float fade = std::clamp((SHOW_SECONDS + FADE_SECONDS - slot.age) / FADE_SECONDS, 0.0f, 1.0f);
         // The size it is drawn at, popped: the label is kept whole and clear of the others as it shows.

@@ -176,9 +176,13 @@ void UIManager::SpawnCoin() {
         return;
     }
     ++coinsFlying;
-    flight->InitEndLevel(*counter, [manager = engine::Ref<UIManager>(*this)] {
-        if (UIManager* m = manager.get()) m->CoinLanded();
-    });
+    std::optional<float> ceiling;
+    if (WinTitle) ceiling = WinTitle->ScreenRect().y;
+    flight->InitEndLevel(
+        *counter, [manager = engine::Ref<UIManager>(*this)] {
+            if (UIManager* m = manager.get()) m->CoinLanded();
+        },
+        ceiling);
 }
 
 void UIManager::CoinLanded() {
@@ -221,10 +225,19 @@ void UIManager::OnSetCoins() {
 void UIManager::ShowCoins(std::int64_t coins) { SetLabel(CoinTextMesh, std::to_string(coins)); }
 
 void UIManager::PlayerAmountChange() {
-    if (Pooling* pools = Pooling::Instance()) SetLabel(PlayerAmountText, std::to_string(pools->Player.ActiveCount()));
+    if (Pooling* pools = Pooling::Instance()) ShowCount(PlayerAmountText, pools->Player.ActiveCount());
 }
 
-void UIManager::EnemyAmountChange(int enemyAmount) { SetLabel(EnemyAmountText, std::to_string(enemyAmount)); }
+void UIManager::EnemyAmountChange(int enemyAmount) { ShowCount(EnemyAmountText, enemyAmount); }
+
+void UIManager::ShowCount(engine::Text* counter, int amount) {
+    if (!counter) return;
+    std::string label = std::to_string(amount);
+    // A fallen archer makes its side's counter pop, so the change is seen where the eye is not.
+    const bool changed = !counter->text().empty() && counter->text() != label;
+    counter->SetText(std::move(label));
+    if (changed) PopIn(counter->transform(), kCounterPopScale, kCounterPopSeconds * 2.0f);
+}
 
 // --- the turn label ---
 

@@ -38,6 +38,8 @@ public:
     engine::Template CoinPrefab;
     /// Parent and starting place of the flying coins.
     engine::RectTransform* CoinContainer = nullptr;
+    /// The win panel's title: the flying coins scatter below it. May be null.
+    engine::RectTransform* WinTitle = nullptr;
     /// Coins earned, on the win panel ("+30").
     engine::Text* WinEarnedCoin = nullptr;
     /// Coins earned, on the lose panel.
@@ -153,6 +155,7 @@ private:
     void SetTurnLabel(bool yourTurn);
     void PlayEntrance(engine::GameObject* panel);
     void ShowCoins(std::int64_t coins);
+    void ShowCount(engine::Text* counter, int amount);
     engine::Routine DelayContinueButton();
     void WritePriceLabels();
     void WriteLevelNumber();
