@@ -15,10 +15,13 @@ public:
 
     /// Raises OnSoundPlay with `effect`, happening at world point `where`.
     static void Play(SoundEffects effect, glm::vec3 where) {
-        const Raise outer = current_;
+        // Restored however the raise ends: a listener's exception must not leave the place behind for the next.
+        struct Restore {
+            Raise outer;
+            ~Restore() { current_ = outer; }
+        } restore{current_};
         current_ = {effect, where, true};
         BusSystem::CallSoundPlay(effect);
-        current_ = outer;
     }
 
     /// The world point of `effect` while Play raises it; nullopt for an effect raised without a place (an effect
