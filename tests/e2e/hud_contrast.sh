@@ -51,17 +51,23 @@ measure turn $BATTLE
 shoot night "tap StartButton\nwait 9.5\nscreenshot $WORK/night.png\ndump\n" --store Tutorial=1 --store CurrentLevel=5
 measure night $BATTLE
 
-# A hit label: the first pull of those below that hits level 1's enemy (found headless, which is quick), filmed
-# while its label shows; then the win panel once the enemy has fallen and the coins have landed.
+# A hit label: the first pull of a grid that wins level 1 in one volley (searched headless, a tenth of a second a
+# try), filmed while its label shows; then the win panel once the enemy has fallen and the coins have landed. The
+# grid is laid out for a 540-pixel-wide screen and scaled to the one used.
+WIDTH=${SIZE%x*}
 HIT=""
-for pull in "60 20" "60 60" "40 30" "80 20" "30 40" "100 40" "20 60"; do
-    printf 'tap StartButton\nwait 9.5\nswipe %s\nwait 4\ndump\n' "$pull" |
-        "$BIN" --headless --size "$SIZE" --save-dir "$WORK/save-aim-${pull/ /_}" --store Tutorial=1 --script - \
-            >"$WORK/aim.json" 2>/dev/null || continue
-    if grep -q '"WinPanel":true' "$WORK/aim.json"; then
-        HIT="$pull"
-        break
-    fi
+for dy in 20 0 40 10 30 60 80 100 120 140; do
+    for dx in 60 40 80 20 100 50 70 30 90 120 140 10; do
+        pull="$((dx * WIDTH / 540)) $((dy * WIDTH / 540))"
+        printf 'tap StartButton\nwait 9.5\nswipe %s\nwait 4\ndump\n' "$pull" |
+            "$BIN" --headless --size "$SIZE" --save-dir "$WORK/save-aim" --store Tutorial=1 --script - \
+                >"$WORK/aim.json" 2>/dev/null || continue
+        rm -rf "$WORK/save-aim"
+        if grep -q '"WinPanel":true' "$WORK/aim.json"; then
+            HIT="$pull"
+            break 2
+        fi
+    done
 done
 [ -n "$HIT" ] || fail "no pull of the list wins level 1 in one volley"
 printf 'tap StartButton\nwait 9.5\nswipe %s\n' "$HIT" >"$WORK/hit.script"
