@@ -2,6 +2,7 @@
 // turn label's timing, the win and loss screens with their rewards, the flying coins, and continuing.
 #include <initializer_list>
 #include <ostream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,30 @@ TEST_F(ScreenControllerTest, ContinueAfterAWinFromLevelFourReturnsToTheMenuAndSh
     EXPECT_TRUE(Shown(ui->PreGame));
     EXPECT_FALSE(Shown(ui->InGame));
     EXPECT_EQ(ui->LevelNumber->text(), "Level 6");
+}
+
+TEST_F(ScreenControllerTest, CoinsScatterOnTheScreenBelowTheWinTitleAndRiseToTheCounterBesideIt) {
+    Open();
+    Frames(1);
+    // A title just above the container, and the container near the screen's left edge.
+    engine::GameObject& title = scene->CreateGameObject("WinTitle");
+    ui->WinTitle = &PlaceRect(title, {0.0f, kContainerAt.y + 120.0f});
+    ui->CoinContainer->SetAnchoredPosition({60.0f, kContainerAt.y});
+    const float ceiling = ui->WinTitle->ScreenRect().y;
+    for (int i = 0; i < 40; ++i) ui->SpawnCoin();
+    // Every frame of the flight: on the screen, and below the title except on the way up under the counter.
+    engine::TweenManager& tweens = engine::TweenManager::Of(*scene);
+    for (int frame = 0; frame < 90 && ui->CoinContainer->transform().childCount() > 0; ++frame) {
+        tweens.Advance(1.0f / 60.0f);
+        for (int i = 0; i < ui->CoinContainer->transform().childCount(); ++i) {
+            engine::GameObject& flying = ui->CoinContainer->transform().GetChild(i)->gameObject();
+            const engine::Rect r = flying.GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0.0f) << "coin " << i << " sprays off the left edge at frame " << frame;
+            const bool underCounter = std::abs(flying.transform().position().x - kCounterAt.x) < 0.5f;
+            EXPECT_TRUE(underCounter || r.y + r.height <= ceiling + 0.01f)
+                << "coin " << i << " flies into the title at frame " << frame;
+        }
+    }
 }
 
 TEST_F(ScreenControllerTest, CoinScattersByItsDrawsInOrderThenFallsIntoTheCounterAndDestroysItself) {
