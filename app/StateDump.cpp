@@ -131,7 +131,7 @@ json Platform(engine::Scene& scene) {
 }
 
 /// [x, y, w, h] in pixels, origin bottom-left, of every shown button, of the top bar's two pills and of the battle's
-/// army counters: what a press on the field and a framed hit must stay clear of.
+/// army counters: what a press on the field and a framed hit must stay clear of; and of every label shown.
 json Rects(const ScreenObjects& screens) {
     const engine::RectTransform* counters =
         screens.ArmyCounters ? screens.ArmyCounters->GetComponent<engine::RectTransform>() : nullptr;
@@ -155,6 +155,12 @@ json Rects(const ScreenObjects& screens) {
         auto* rect = component->gameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
         const engine::Rect r = rect->ScreenRect();
+        rects[name] = json::array({r.x, r.y, r.width, r.height});
+    }
+    // The labels being read, so their contrast can be measured on a screenshot.
+    for (const auto& [name, text] : screens.Labels()) {
+        if (!text || text->text().empty() || text->alpha() <= 0.0f || !text->gameObject().activeInHierarchy()) continue;
+        const engine::Rect r = text->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
         rects[name] = json::array({r.x, r.y, r.width, r.height});
     }
     return rects;

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/presentation/FramingArea.h"
+#include "game/presentation/HitFeedback.h"
 #include "game/presentation/SettingsManager.h"
 #include "game/presentation/UIManager.h"
 #include "game/setup/Shop.h"
@@ -58,6 +59,7 @@ engine::Button& AddCaptionButton(engine::Scene& scene, engine::Transform& parent
 /// The top of the screen, always shown: the level number and the coin counter.
 void AddHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
     engine::GameObject& hud = AddGroup(scene, safe, "Hud");
+    hud.AddComponent<engine::Canvas>().SetSortOrder(style::kTopBarSortOrder);
     // The level at the top left and the coins at the top right leave room between them on the narrowest phones.
     engine::Image& levelBadge = AddPanel(scene, hud.transform(), "LevelBadge",
                                          Pinned({0.0f, 1.0f}, {0.0f, -10.0f}, {340.0f, 110.0f}),
@@ -86,6 +88,7 @@ void AddMainMenu(engine::Scene& scene, engine::Transform& safe, UIManager& manag
                                         Pinned({0.5f, 0.0f}, {0.0f, 20.0f}, style::kPrimaryButton), style::kGo, "Start",
                                         Call(manager, &UIManager::StartLevel));
     MarkCover(out.StartButton->gameObject());
+    out.StartCaption = out.StartButton->gameObject().GetComponentInChildren<engine::Text>();
     out.SettingsButton = &AddButton(scene, menu.transform(), "SettingsButton",
                                     Pinned({1.0f, 1.0f}, {0.0f, -140.0f}, style::kRoundButton), style::kHudBackground,
                                     style::kButtonRadius, nullptr);
@@ -190,18 +193,42 @@ engine::Text& AddArmyCounter(engine::Scene& scene, engine::Transform& parent, co
 void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
     engine::GameObject& battle = AddGroup(scene, safe, "InGame");
     out.InGame = &battle;
+    // First, so the counters and the turn label draw over a label that reaches them.
+    engine::GameObject& hits = AddGroup(scene, battle.transform(), "HitLabels");
+    HitFeedback& feedback = hits.AddComponent<HitFeedback>();
+    feedback.headBacking = style::kHeadshotBacking;
+    feedback.hitBacking = style::kLabelBacking;
+    for (std::size_t i = 0; i < feedback.labels.size(); ++i) {
+        // Placed by the feedback every frame: a centred pivot at the screen point over the hit.
+        const Box box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 110.0f}};
+        engine::Image& backing = AddPanel(scene, hits.transform(), "HitLabel" + std::to_string(i), box,
+                                          style::kLabelBacking, 55.0f, false);
+        engine::Text& label = backing.gameObject().AddComponent<engine::Text>();
+        label.SetColor(style::kWhite);
+        feedback.labels[i] = &label;
+        out.HitLabels.push_back(&label);
+        backing.gameObject().SetActive(false);
+    }
     engine::GameObject& counters = AddRect(scene, battle.transform(), "ArmyCounters",
                                            Pinned({0.5f, 1.0f}, {0.0f, -150.0f}, {620.0f, 110.0f}));
     out.ArmyCounters = &counters;
+    feedback.keepBelow = counters.GetComponent<engine::RectTransform>();
     out.PlayerAmountText = &AddArmyCounter(scene, counters.transform(), "PlayerBadge", "PlayerAmountText", 0.0f,
-                                           style::kPlayerBlue);
-    AddText(scene, counters.transform(), "Versus", Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 100.0f}), "VS",
-            style::kCaptionFont, style::kWhite);
+                                           style::kPlayerBadge);
+    engine::Image& versus = AddPanel(scene, counters.transform(), "VersusBacking",
+                                     Pinned({0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 90.0f}), style::kLabelBacking, 45.0f,
+                                     false);
+    out.Versus = &AddText(scene, versus.transform(), "Versus", Stretched(), "VS", style::kCaptionFont, style::kWhite);
     out.EnemyAmountText = &AddArmyCounter(scene, counters.transform(), "EnemyBadge", "EnemyAmountText", 1.0f,
-                                          style::kEnemyRed);
+                                          style::kEnemyBadge);
 
-    out.TurnTextMesh = &AddText(scene, battle.transform(), "TurnText", Across(1.0f, -300.0f, 140.0f), "",
-                                style::kTurnFont, style::kVictory);
+    // A dark pill behind the label, shown with it: yellow letters on the open sky read at 1 : 1.
+    engine::Image& turnBacking = AddPanel(scene, battle.transform(), "TurnText",
+                                          Pinned({0.5f, 1.0f}, {0.0f, -290.0f}, {560.0f, 130.0f}), style::kLabelBacking,
+                                          65.0f, false);
+    out.TurnTextMesh = &turnBacking.gameObject().AddComponent<engine::Text>();
+    out.TurnTextMesh->SetFontSize(style::kTurnFont * 0.85f);
+    out.TurnTextMesh->SetColor(style::kVictory);
     out.TurnText = &out.TurnTextMesh->gameObject();
     out.TurnText->SetActive(false);
     battle.SetActive(false);
@@ -211,14 +238,16 @@ void AddBattleHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& 
 /// a continue button. Returns the panel; `earned` and `continueButton` receive its label and button.
 engine::GameObject& AddEndPanel(engine::Scene& scene, engine::Transform& root, const char* name, const char* title,
                                 glm::vec4 titleColor, const char* earnedName, const char* continueName,
-                                UIManager& manager, engine::Text*& earned, engine::Button*& continueButton) {
+                                UIManager& manager, engine::Text*& titleText, engine::Text*& earned,
+                                engine::Button*& continueButton) {
     engine::GameObject& panel = AddRect(scene, root, name, Stretched());
     panel.AddComponent<engine::Canvas>().SetSortOrder(style::kEndPanelSortOrder);
     AddPanel(scene, panel.transform(), "Backdrop", Stretched(), style::kBackdrop, 0.0f);
     engine::Image& card = AddPanel(scene, panel.transform(), "Card", Across(0.5f, 0.0f, 860.0f, kCardInset),
                                    style::kCard, style::kCardRadius);
     engine::Transform& c = card.transform();
-    AddText(scene, c, "Title", Across(1.0f, -70.0f, 150.0f, 40.0f), title, style::kTitleFont, titleColor);
+    titleText = &AddText(scene, c, "Title", Across(1.0f, -70.0f, 150.0f, 40.0f), title, style::kTitleFont, titleColor);
+    titleText->gameObject().AddComponent<engine::Canvas>().SetSortOrder(style::kEndTitleSortOrder);
     engine::GameObject& reward = AddRect(scene, c, "Reward", Pinned({0.5f, 0.5f}, {0.0f, kRewardY}, {kRewardWidth, 160.0f}));
     AddIcon(scene, reward.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f}), "coin",
             style::kGold);
@@ -247,11 +276,13 @@ void WireUIManager(UIManager& manager, SharedData& shared, const ScreenObjects& 
     manager.ContinueButton = &out.ContinueButton->gameObject();
     manager.CoinPrefab = MakeCoinTemplate();
     manager.CoinContainer = out.CoinContainer;
+    manager.WinTitle = out.WinTitle->gameObject().GetComponent<engine::RectTransform>();
     manager.WinEarnedCoin = out.WinEarnedCoin;
     manager.LoseEarnedCoin = out.LoseEarnedCoin;
     manager.LevelNumber = out.LevelNumber;
     manager.CoinTextMesh = out.CoinTextMesh;
     manager.TurnTextMesh = out.TurnTextMesh;
+    manager.TurnBacking = out.TurnText->GetComponent<engine::Image>();
     manager.PlayerAmountText = out.PlayerAmountText;
     manager.EnemyAmountText = out.EnemyAmountText;
     manager.PreGame = out.PreGame;
@@ -296,9 +327,11 @@ ScreenObjects BuildScreens(engine::Scene& scene, engine::Transform* parent, Shar
     out.EndGame = &AddGroup(scene, r, "EndGame");
     out.EndGame->SetActive(false);
     out.WinPanel = &AddEndPanel(scene, r, "WinPanel", "Victory!", style::kVictory, "WinEarnedCoin", "ContinueButton",
-                                manager, out.WinEarnedCoin, out.ContinueButton);
+                                manager, out.WinTitle, out.WinEarnedCoin, out.ContinueButton);
     out.LosePanel = &AddEndPanel(scene, r, "LosePanel", "Defeat", style::kDefeat, "LoseEarnedCoin",
-                                 "LoseContinueButton", manager, out.LoseEarnedCoin, out.LoseContinueButton);
+                                 "LoseContinueButton", manager, out.LoseTitle, out.LoseEarnedCoin, out.LoseContinueButton);
+    out.ContinueCaption = out.ContinueButton->gameObject().GetComponentInChildren<engine::Text>(true);
+    out.LoseContinueCaption = out.LoseContinueButton->gameObject().GetComponentInChildren<engine::Text>(true);
     AddCoinContainer(scene, r, out);
 
     const SettingsPanelParts settingsPanel = BuildSettingsPanel(scene, r);

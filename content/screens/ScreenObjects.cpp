@@ -1,5 +1,7 @@
 #include "content/screens/ScreenObjects.h"
 
+#include <string>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +27,21 @@ engine::Text* ScreenObjects::TextNamed(std::string_view name) const {
     if (name == "WinEarnedCoin") return WinEarnedCoin;
     if (name == "LoseEarnedCoin") return LoseEarnedCoin;
     return nullptr;
+}
+
+std::vector<std::pair<std::string, engine::Text*>> ScreenObjects::Labels() const {
+    std::vector<std::pair<std::string, engine::Text*>> labels;
+    for (const char* name : {"LevelNumber", "CoinTextMesh", "TurnTextMesh", "PlayerAmountText", "EnemyAmountText",
+                             "ArcherCostText", "TrampolineCostText", "WinEarnedCoin", "LoseEarnedCoin"})
+        labels.emplace_back(name, TextNamed(name));
+    labels.emplace_back("WinTitle", WinTitle);
+    labels.emplace_back("LoseTitle", LoseTitle);
+    labels.emplace_back("StartCaption", StartCaption);
+    labels.emplace_back("ContinueCaption", ContinueCaption);
+    labels.emplace_back("LoseContinueCaption", LoseContinueCaption);
+    labels.emplace_back("Versus", Versus);
+    for (std::size_t i = 0; i < HitLabels.size(); ++i) labels.emplace_back("HitLabel" + std::to_string(i), HitLabels[i]);
+    return labels;
 }
 
 engine::GameObject* ScreenObjects::ObjectNamed(std::string_view name) const {

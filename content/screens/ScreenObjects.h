@@ -1,5 +1,7 @@
 #pragma once
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -59,6 +61,14 @@ struct ScreenObjects {
     engine::Text* TrampolineCostText = nullptr;
     engine::Text* WinEarnedCoin = nullptr;
     engine::Text* LoseEarnedCoin = nullptr;
+    engine::Text* WinTitle = nullptr;   ///< "Victory!"
+    engine::Text* LoseTitle = nullptr;  ///< "Defeat"
+    engine::Text* StartCaption = nullptr;
+    engine::Text* ContinueCaption = nullptr;
+    engine::Text* LoseContinueCaption = nullptr;
+    engine::Text* Versus = nullptr;  ///< "VS" between the army counters
+    /// The battle's hit labels ("HEADSHOT!", "-15"), shown while one plays.
+    std::vector<engine::Text*> HitLabels;
 
     // the two pills of the top bar, always shown, and the battle's army counters under them
     engine::Image* LevelBadge = nullptr;
@@ -70,6 +80,9 @@ struct ScreenObjects {
 
     /// The label the state dump lists under this name ("LevelNumber", "TurnTextMesh", …), or nullptr.
     engine::Text* TextNamed(std::string_view name) const;
+    /// Every label a player reads, by the name the state dump gives its rectangle ("TurnTextMesh", "WinTitle",
+    /// "HitLabel0", …), so a test can measure from a screenshot how well each one reads.
+    std::vector<std::pair<std::string, engine::Text*>> Labels() const;
     /// The object whose own active flag the state dump lists under this name ("MainMenuPanel", "TurnText",
     /// "StartButton", …), or nullptr.
     engine::GameObject* ObjectNamed(std::string_view name) const;

@@ -34,12 +34,21 @@ inline constexpr float kCoinSize = 96.0f;
 // --- colours (r, g, b, a in 0 … 1) ---
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.12f, 0.14f, 0.22f, 1.0f};
-inline constexpr glm::vec4 kGo{0.22f, 0.74f, 0.34f, 1.0f};
+// Dark enough under white captions for 5 : 1.
+inline constexpr glm::vec4 kGo{0.09f, 0.48f, 0.20f, 1.0f};
 inline constexpr glm::vec4 kPriceGreen{0.10f, 0.52f, 0.22f, 1.0f};
 inline constexpr glm::vec4 kPlayerBlue{0.20f, 0.46f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kEnemyRed{0.90f, 0.26f, 0.26f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kHudBackground{0.08f, 0.10f, 0.18f, 0.60f};
+/// Behind a label that stands on the open field (the turn label, "VS", the hit labels): opaque enough that light
+/// letters keep 4.5 : 1 over the brightest sky.
+inline constexpr glm::vec4 kLabelBacking{0.06f, 0.08f, 0.14f, 0.85f};
+/// The army counters' badges: each side's colour, dark enough under white numbers for 4.5 : 1.
+inline constexpr glm::vec4 kPlayerBadge{0.13f, 0.35f, 0.80f, 1.0f};
+inline constexpr glm::vec4 kEnemyBadge{0.74f, 0.14f, 0.14f, 1.0f};
+/// The headshot label's backing: blood red under white letters (6 : 1).
+inline constexpr glm::vec4 kHeadshotBacking{0.70f, 0.06f, 0.08f, 0.95f};
 inline constexpr glm::vec4 kCard{0.13f, 0.16f, 0.27f, 0.97f};
 inline constexpr glm::vec4 kSwitchBackground{0.22f, 0.27f, 0.40f, 1.0f};
 /// Behind a shop card: a dimmed card (white at kDimmedCardAlpha over it) reads as grey, whatever the field shows.
@@ -50,11 +59,15 @@ inline constexpr float kDimmedCardAlpha = 0.5f;
 inline constexpr glm::vec4 kDimmedPrice{0.20f, 0.24f, 0.32f, 1.0f};
 inline constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.60f};
 inline constexpr glm::vec4 kVictory{1.0f, 0.84f, 0.30f, 1.0f};
-inline constexpr glm::vec4 kDefeat{0.95f, 0.45f, 0.40f, 1.0f};
+inline constexpr glm::vec4 kDefeat{0.98f, 0.52f, 0.47f, 1.0f};
 
 // --- draw order: above the level's own overlays (the tutorial hints draw at 10) ---
 inline constexpr int kEndPanelSortOrder = 20;
+/// The top bar stays above the end panels' backdrop: the coins of a win count up in it.
+inline constexpr int kTopBarSortOrder = 22;
 inline constexpr int kFlyingCoinSortOrder = 25;
+/// The end panels' titles stay above the flying coins.
+inline constexpr int kEndTitleSortOrder = 26;
 inline constexpr int kSettingsSortOrder = 30;
 
 }  // namespace screens::style

@@ -333,20 +333,23 @@ ArcherCombat BuildArcherCombat(engine::Scene& scene, engine::GameObject& root, c
     combat.headshotText->text = "HEADSHOT!";
     combat.headshotText->characterSize = 0.35f;
     combat.headshotText->SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    // Never drawn in the world, where it turns with the archer and piles up: the screen's hit labels show a head
+    // hit, upright and clear of the screen's edges. The label keeps the archer's record of the flash.
+    combat.headshotText->SetEnabled(false);
 
-    // The blood sprays up and forward out of the chest.
+    // The blood sprays up and forward out of the chest, bright enough to read on grass (twice as much on the head).
     engine::GameObject& blood = scene.CreateGameObject("BloodParticle", gear.chest);
     blood.transform().SetLocalPosition({0, 0.05f, 0.12f});
     blood.transform().SetLocalEulerAngles({-55.0f, 0, 0});
     combat.blood = &blood.AddComponent<engine::ParticleSystem>();
-    combat.blood->burstCount = 24;
-    combat.blood->maxParticles = 48;
-    combat.blood->lifetime = 0.7f;
-    combat.blood->startSpeed = 3.5f;
-    combat.blood->coneAngle = 40.0f;
-    combat.blood->startColor = {0.65f, 0.02f, 0.04f, 1.0f};
-    combat.blood->startSize = 0.09f;
-    combat.blood->endSize = 0.03f;
+    combat.blood->burstCount = 40;
+    combat.blood->maxParticles = 160;
+    combat.blood->lifetime = 0.8f;
+    combat.blood->startSpeed = 4.2f;
+    combat.blood->coneAngle = 50.0f;
+    combat.blood->startColor = {0.88f, 0.04f, 0.06f, 1.0f};
+    combat.blood->startSize = 0.17f;
+    combat.blood->endSize = 0.05f;
 
     combat.stature = &AddStature(scene, root, gear, combat);
     return combat;

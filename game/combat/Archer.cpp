@@ -14,6 +14,7 @@
 #include "game/combat/Ragdoll.h"
 #include "game/core/AnimationNames.h"
 #include "game/core/BusSystem.h"
+#include "game/core/HitReport.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
 
@@ -28,7 +29,11 @@ constexpr float HEADSHOT_FADE_SECONDS = 2.25f;
 // (15 → 22, 25 → 38) under the default rounding mode.
 int HeadDamage(int damage) { return static_cast<int>(std::nearbyint(static_cast<float>(damage) * 1.5f)); }
 
-// The label turns opaque red and fades out over 2.25 s after 0.75 s; earlier fades go on.
+// A head hit bleeds twice as much as a body hit.
+constexpr int HEAD_BLOOD_FACTOR = 2;
+
+// The label turns opaque red and fades out over 2.25 s after 0.75 s; earlier fades go on. The label is the
+// archer's record of the flash; the screen's hit labels are what a player reads (see HitListener).
 void FlashHeadshot(engine::Scene& scene, engine::TextMesh* headshotText) {
     if (!headshotText) return;
     headshotText->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
@@ -72,13 +77,18 @@ void Archer::OnDisable() {
 }
 
 void Archer::TakeHit(bool head, int damage) {
-    if (head) {
-        DecreaseHealth(HeadDamage(damage));
-        FlashHeadshot(scene(), headshotText);
-    } else {
-        DecreaseHealth(damage);
+    const int taken = head ? HeadDamage(damage) : damage;
+    // Told before the health drops: a fatal hit deactivates nothing yet, and the label's place is still the head's.
+    const glm::vec3 overHead = headshotText ? headshotText->transform().position() : transform().position();
+    HitListener::Tell({overHead, taken, head});
+    DecreaseHealth(taken);
+    if (head) FlashHeadshot(scene(), headshotText);
+    if (bloodParticle) {
+        const int burst = bloodParticle->burstCount;
+        if (head) bloodParticle->burstCount = burst * HEAD_BLOOD_FACTOR;
+        bloodParticle->Play();
+        bloodParticle->burstCount = burst;
     }
-    if (bloodParticle) bloodParticle->Play();
     if (animator) animator->SetTrigger(AnimationNames::TakeDamage);
 }
 

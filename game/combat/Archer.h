@@ -75,7 +75,8 @@ public:
     void OnDisable() override;
 
     /// Takes `damage` health points (one and a half times that, rounded to the nearest with halves to even, on the
-    /// head, which also flashes the label), bleeds and sets "TakeDamage"; at 0 or below dies: bar hidden, bobbing
+    /// head, which also flashes the label), tells the screen's hit labels (HitListener), bleeds (twice as much on the
+    /// head) and sets "TakeDamage"; at 0 or below dies: bar hidden, bobbing
     /// stopped, ragdoll on, and back to the side's pool 2.2 seconds later.
     void TakeHit(bool head, int damage);
     /// Builds and starts the endless bobbing sequence of `bobbingTransform`'s local height.

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/Arrow.h"
 #include "game/core/BusSystem.h"
+#include "game/core/SoundPlace.h"
 #include "game/core/Pooling.h"
 
 void ArcherBow::Awake() {
@@ -48,7 +49,7 @@ void ArcherBow::LaunchArrow(glm::vec3 velocity) {
         arrowRigidbody->SetVelocity(velocity);
     }
     CameraFollowArrow();
-    BusSystem::CallSoundPlay(SoundEffects::Shoot);
+    SoundPlace::Play(SoundEffects::Shoot, arrowTransform->position());
 }
 
 void ArcherBow::ShootedModelChange(ShootedModelType type) {

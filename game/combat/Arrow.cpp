@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Haptics.h"
 #include "game/core/BusSystem.h"
+#include "game/core/SoundPlace.h"
 #include "game/core/Pooling.h"
 
 namespace {
@@ -120,7 +121,7 @@ void Arrow::Stick(engine::Transform& body) {
     arrowOnAir = false;
     gameObject().transform().SetParent(&body, true);  // rides along with the archer from now on
     if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
-    BusSystem::CallSoundPlay(SoundEffects::TakeDamage);
+    SoundPlace::Play(SoundEffects::TakeDamage, gameObject().transform().position());
 }
 
 void Arrow::Land() {
@@ -128,7 +129,7 @@ void Arrow::Land() {
     arrowOnAir = false;
     if (arrowRigidbody) arrowRigidbody->SetKinematic(true);
     BusSystem::CallArrowCollide();
-    BusSystem::CallSoundPlay(SoundEffects::ArrowStab);
+    SoundPlace::Play(SoundEffects::ArrowStab, gameObject().transform().position());
 }
 
 void Arrow::AfterContact() {

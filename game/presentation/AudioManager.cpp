@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/StereoPan.h"
 #include "game/core/BusSystem.h"
+#include "game/core/SoundPlace.h"
 
 void AudioManager::OnEnable() {
     subscriptions.Add(BusSystem::OnSoundPlay, this, &AudioManager::PlaySound);
@@ -29,7 +31,11 @@ int AudioManager::SlotOf(SoundEffects obj) {
 void AudioManager::PlaySound(SoundEffects obj) {
     const int slot = SlotOf(obj);
     if (slot < 0 || !source) return;
-    if (const engine::AudioClip* clip = effects[static_cast<std::size_t>(slot)]) source->PlayOneShot(*clip);
+    const engine::AudioClip* clip = effects[static_cast<std::size_t>(slot)];
+    if (!clip) return;
+    // An effect with a place sounds from its side of the screen; the rest (outcomes, purchases) from the middle.
+    const std::optional<glm::vec3> where = SoundPlace::Of(obj);
+    source->PlayOneShot(*clip, where ? engine::PanAt(*where) : 0.0f);
 }
 
 void AudioManager::StopSound() {

@@ -21,7 +21,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Plays the effect's clip once on top of whatever plays; a value outside SoundEffects plays nothing.
+    /// Plays the effect's clip once on top of whatever plays, panned to where it happens on the screen when it
+    /// was raised with a place (SoundPlace); a value outside SoundEffects plays nothing.
     void PlaySound(SoundEffects obj);
     /// Stops every effect still playing on the source.
     void StopSound();

@@ -7,8 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenProperties.h"
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
@@ -20,6 +24,22 @@ namespace {
 constexpr int kCoinsPerWin = 10;
 constexpr float kTurnTextDelay = 1.0f;
 constexpr float kContinueButtonDelay = 1.0f;
+// The end panel's entrance: the backdrop fades in while the card grows from 70 % with a slight overshoot.
+constexpr float kBackdropFadeSeconds = 0.25f;
+constexpr float kCardPopSeconds = 0.35f;
+constexpr float kCardStartScale = 0.7f;
+// The turn label pops from 80 %; the coin counter swells by 25 % at every landing coin and settles back.
+constexpr float kLabelPopSeconds = 0.25f;
+constexpr float kCounterPopScale = 1.25f;
+constexpr float kCounterPopSeconds = 0.15f;
+
+/// Grows `target` from `fromScale` to its full size with a slight overshoot.
+void PopIn(engine::Transform& target, float fromScale, float seconds) {
+    engine::TweenManager& tweens = engine::TweenManager::Of(target.gameObject().scene());
+    tweens.KillAll(target, false);
+    target.SetLocalScale(glm::vec3(fromScale));
+    tweens.Scale(target, glm::vec3(1.0f), seconds).SetEase(engine::Ease::OutBack);
+}
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -45,6 +65,7 @@ void UIManager::OnEnable() {
     subscriptions.Add(BusSystem::OnTurnTypeChange, this, &UIManager::TurnTypeChange);
     subscriptions.Add(BusSystem::OnCameraReady, this, &UIManager::OnCameraReady);
     subscriptions.Add(BusSystem::OnTurnPlayerUI, this, &UIManager::TurnPlayer);
+    subscriptions.Add(BusSystem::OnPlayersTakeShoot, this, &UIManager::PlayerShot);
     subscriptions.Add(BusSystem::OnLevelDone, this, &UIManager::HandleLevelDone);
     subscriptions.Add(BusSystem::OnAddCoin, this, &UIManager::EarnedCoin);
     subscriptions.Add(BusSystem::OnSetCoins, this, &UIManager::OnSetCoins);
@@ -55,6 +76,11 @@ void UIManager::OnEnable() {
 void UIManager::OnDisable() { subscriptions.Release(); }
 
 void UIManager::Start() {
+    // The backing shows only behind "Your Turn"; its colour in the scene data gives its opacity then.
+    if (TurnBacking) {
+        turnBackingAlpha = TurnBacking->color().a;
+        TurnBacking->SetAlpha(0.0f);
+    }
     WriteLevelNumber();
 }
 
@@ -86,6 +112,9 @@ void UIManager::TurnOffStartButton() { SetShown(StartButton, false); }
 void UIManager::MergeTutorialEnd() { SetShown(StartButton, true); }
 
 void UIManager::LevelEndContinue() {
+    // Coins still in the air land at once on the counter.
+    coinsFlying = coinsLanded = 0;
+    OnSetCoins();
     SetShown(LosePanel, false);
     SetShown(WinPanel, false);
     SetShown(MainMenuPanel, true);
@@ -99,12 +128,18 @@ void UIManager::HandleLevelDone(bool isWin) {
     const int archerLevel = ArcherLevel ? ArcherLevel->Value : 0;
     if (isWin) {
         SetShown(WinPanel, true);
+        PlayEntrance(WinPanel);
         StartRoutine(DelayContinueButton());
+        // The counter keeps the balance before the reward until the coins land in it.
+        coinsBeforeReward = Coin ? Coin->Value : 0;
+        coinsLanded = 0;
+        coinsFlying = 0;
         for (int i = 0; i < kCoinsPerWin; ++i) SpawnCoin();
         BusSystem::CallSoundPlay(SoundEffects::Win);
         BusSystem::CallAddCoin(ToCoins(Prices ? Prices->winReward.At(archerLevel) : 0));
     } else {
         SetShown(LosePanel, true);
+        PlayEntrance(LosePanel);
         BusSystem::CallSoundPlay(SoundEffects::Lose);
         BusSystem::CallAddCoin(ToCoins(Prices ? Prices->lossReward.At(archerLevel) : 0));
     }
@@ -122,7 +157,41 @@ void UIManager::SpawnCoin() {
         scene().Destroy(coin);
         return;
     }
-    flight->InitEndLevel(*counter);
+    ++coinsFlying;
+    std::optional<float> ceiling;
+    if (WinTitle) ceiling = WinTitle->ScreenRect().y;
+    flight->InitEndLevel(
+        *counter, [manager = engine::Ref<UIManager>(*this)] {
+            if (UIManager* m = manager.get()) m->CoinLanded();
+        },
+        ceiling);
+}
+
+void UIManager::CoinLanded() {
+    if (coinsLanded >= coinsFlying) return;
+    ++coinsLanded;
+    const std::int64_t balance = Coin ? Coin->Value : 0;
+    ShowCoins(coinsBeforeReward + (balance - coinsBeforeReward) * coinsLanded / coinsFlying);
+    if (coinsLanded == coinsFlying) coinsFlying = coinsLanded = 0;
+    if (!CoinTextMesh) return;
+    engine::Transform& counter = CoinTextMesh->transform();
+    engine::TweenManager& tweens = engine::TweenManager::Of(scene());
+    tweens.KillAll(counter, false);
+    counter.SetLocalScale(glm::vec3(kCounterPopScale));
+    tweens.Scale(counter, glm::vec3(1.0f), kCounterPopSeconds).SetEase(engine::Ease::OutQuad);
+}
+
+void UIManager::PlayEntrance(engine::GameObject* panel) {
+    if (!panel) return;
+    engine::TweenManager& tweens = engine::TweenManager::Of(scene());
+    if (engine::Transform* backdrop = panel->transform().Find("Backdrop"))
+        if (auto* image = backdrop->gameObject().GetComponent<engine::Image>()) {
+            tweens.KillAll(*image, true);
+            const float shown = image->color().a;
+            image->SetAlpha(0.0f);
+            engine::TweenFade(tweens, *image, shown, kBackdropFadeSeconds);
+        }
+    if (engine::Transform* card = panel->transform().Find("Card")) PopIn(*card, kCardStartScale, kCardPopSeconds);
 }
 
 void UIManager::EarnedCoin(int earnedCoin) {
@@ -132,21 +201,43 @@ void UIManager::EarnedCoin(int earnedCoin) {
 }
 
 void UIManager::OnSetCoins() {
-    if (Coin) SetLabel(CoinTextMesh, std::to_string(Coin->Value));
+    if (Coin && coinsFlying == 0) ShowCoins(Coin->Value);
 }
+
+void UIManager::ShowCoins(std::int64_t coins) { SetLabel(CoinTextMesh, std::to_string(coins)); }
 
 void UIManager::PlayerAmountChange() {
-    if (Pooling* pools = Pooling::Find(scene())) SetLabel(PlayerAmountText, std::to_string(pools->Player.ActiveCount()));
+    if (Pooling* pools = Pooling::Find(scene())) ShowCount(PlayerAmountText, pools->Player.ActiveCount());
 }
 
-void UIManager::EnemyAmountChange(int enemyAmount) { SetLabel(EnemyAmountText, std::to_string(enemyAmount)); }
+void UIManager::EnemyAmountChange(int enemyAmount) { ShowCount(EnemyAmountText, enemyAmount); }
+
+void UIManager::ShowCount(engine::Text* counter, int amount) {
+    if (!counter) return;
+    std::string label = std::to_string(amount);
+    // A fallen archer makes its side's counter pop, so the change is seen where the eye is not.
+    const bool changed = !counter->text().empty() && counter->text() != label;
+    counter->SetText(std::move(label));
+    if (changed) PopIn(counter->transform(), kCounterPopScale, kCounterPopSeconds * 2.0f);
+}
 
 // --- the turn label ---
 
 void UIManager::TurnTypeChange(TurnType turnType) {
-    SetLabel(TurnTextMesh, "");
+    SetTurnLabel(false);
     turnTypeInfo = turnType;
     ++turnChanges;
+}
+
+void UIManager::PlayerShot(glm::vec3 /*velocity*/) {
+    SetTurnLabel(false);
+    ++turnChanges;
+}
+
+void UIManager::SetTurnLabel(bool yourTurn) {
+    SetLabel(TurnTextMesh, yourTurn ? "Your Turn" : "");
+    if (TurnBacking) TurnBacking->SetAlpha(yourTurn ? turnBackingAlpha : 0.0f);
+    if (yourTurn && TurnTextMesh) PopIn(TurnTextMesh->transform(), 0.8f, kLabelPopSeconds);
 }
 
 void UIManager::OnCameraReady() {
@@ -158,13 +249,14 @@ void UIManager::TurnPlayer() { StartRoutine(DelayYourTurnText()); }
 engine::Routine UIManager::DelayYourTurnText() {
     const std::uint32_t turnWhenAsked = turnChanges;
     co_await engine::WaitForSeconds(kTurnTextDelay);
-    if (turnWhenAsked == turnChanges) SetLabel(TurnTextMesh, "Your Turn");
+    if (turnWhenAsked == turnChanges) SetTurnLabel(true);
 }
 
 engine::Routine UIManager::DelayContinueButton() {
     SetShown(ContinueButton, false);
     co_await engine::WaitForSeconds(kContinueButtonDelay);
     SetShown(ContinueButton, true);
+    if (ContinueButton) PopIn(ContinueButton->transform(), kCardStartScale, kCardPopSeconds);
 }
 
 void UIManager::WriteLevelNumber() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Subscriptions.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -36,6 +39,8 @@ public:
     engine::Template CoinPrefab;
     /// Parent and starting place of the flying coins.
     engine::RectTransform* CoinContainer = nullptr;
+    /// The win panel's title: the flying coins scatter below it. May be null.
+    engine::RectTransform* WinTitle = nullptr;
     /// Coins earned, on the win panel ("+30").
     engine::Text* WinEarnedCoin = nullptr;
     /// Coins earned, on the lose panel.
@@ -46,6 +51,8 @@ public:
     engine::Text* CoinTextMesh = nullptr;
     /// "Your Turn" during the player's turn, empty otherwise; its object is shown only during the battle.
     engine::Text* TurnTextMesh = nullptr;
+    /// The dark pill behind the turn label: opaque while the label reads "Your Turn", clear while it is empty.
+    engine::Image* TurnBacking = nullptr;
     /// Player archers on the field.
     engine::Text* PlayerAmountText = nullptr;
     /// Enemy archers on the field.
@@ -90,17 +97,24 @@ public:
     void MergeTutorialEnd();
     /// Clears the turn label and remembers whose turn it is.
     void TurnTypeChange(TurnType turnType);
+    /// The player let go of a volley: the turn is played, so the label clears (and a "Your Turn" still waiting
+    /// is dropped) while the arrows fly.
+    void PlayerShot(glm::vec3 velocity);
     /// Shows "Your Turn" one second later when the remembered turn is the player's (dropped if the turn
     /// changes meanwhile).
     void OnCameraReady();
     /// Shows "Your Turn" one second later (dropped if the turn changes meanwhile).
     void TurnPlayer();
-    /// The win or lose panel, the outcome sound and the reward; on a win ten coins fly.
+    /// The win or lose panel (it enters: the backdrop fades in, the card pops), the outcome sound and the reward;
+    /// on a win ten coins fly, and the coin counter counts up to the new balance as they land.
     void HandleLevelDone(bool isWin);
     /// Writes "+{earnedCoin}" into both earned-coin labels.
     void EarnedCoin(int earnedCoin);
-    /// Shows the coin balance.
+    /// Shows the coin balance, except while a win's coins are still landing (they count it up).
     void OnSetCoins();
+    /// A win's coin reached the counter: the counter shows its share of the reward, the whole balance at the
+    /// last coin, and pops.
+    void CoinLanded();
     /// Recounts the player's archers on the field (the Player pool's lent items).
     void PlayerAmountChange();
     /// Shows the number of enemy archers the level reports.
@@ -111,6 +125,10 @@ public:
 
 private:
     engine::Routine DelayYourTurnText();
+    void SetTurnLabel(bool yourTurn);
+    void PlayEntrance(engine::GameObject* panel);
+    void ShowCoins(std::int64_t coins);
+    void ShowCount(engine::Text* counter, int amount);
     engine::Routine DelayContinueButton();
     void WriteLevelNumber();
 
@@ -118,5 +136,10 @@ private:
     // Counts turn announcements, so a "Your Turn" still waiting when the turn passes on is dropped instead of
     // showing up during the enemy's turn.
     std::uint32_t turnChanges = 0;
+    // The win's coin count-up: the balance shown before the reward, and how many coins are flying and landed.
+    std::int64_t coinsBeforeReward = 0;
+    int coinsFlying = 0;
+    int coinsLanded = 0;
+    float turnBackingAlpha = 0.0f;
     engine::Subscriptions subscriptions;
 };

@@ -11,6 +11,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/StereoPan.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Scene.h"
+#include "game/core/SoundPlace.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/DefaultMusicManager.h"
@@ -89,6 +94,28 @@ TEST_F(AudioTest, TwoShotsInOneFrameRingTogether) {
     BusSystem::CallSoundPlay(SoundEffects::Shoot);
     Frames(1);
     EXPECT_EQ(engine::Audio::Recording()->OneShotCount(effectsSource.id()), 2);
+}
+
+TEST_F(AudioTest, AnEffectWithAPlaceSoundsFromItsSideOfTheScreenAndTheRestFromTheMiddle) {
+    engine::Screen::SetSize(1080, 1920);
+    engine::Scene view;
+    engine::Camera& camera = view.CreateGameObject("Main Camera").AddComponent<engine::Camera>();
+    // The world x of the screen's right edge 10 m in front of the camera.
+    const float edge = 1.0f / (camera.WorldToScreenPoint({1, 0, 10}).x / 540.0f - 1.0f);
+
+    SoundPlace::Play(SoundEffects::Shoot, {edge, 0, 10});
+    SoundPlace::Play(SoundEffects::TakeDamage, {-edge, 0, 10});
+    BusSystem::CallSoundPlay(SoundEffects::Win);
+    SoundPlace::Play(SoundEffects::ArrowStab, {edge, 0, -10});
+    std::vector<float> pans;
+    for (const auto& start : engine::Audio::Recording()->starts())
+        if (start.source == effectsSource.id() && start.oneShot) pans.push_back(start.pan);
+    ASSERT_EQ(pans.size(), 4u);
+    EXPECT_NEAR(pans[0], engine::kPanSpread, 1e-3f) << "a shot at the right edge";
+    EXPECT_NEAR(pans[1], -engine::kPanSpread, 1e-3f) << "a hit at the left edge";
+    EXPECT_EQ(pans[2], 0.0f) << "the outcome has no place";
+    EXPECT_EQ(pans[3], 0.0f) << "behind the camera: the middle";
+    EXPECT_EQ(SoundPlace::Of(SoundEffects::Shoot), std::nullopt) << "the place ends with its raise";
 }
 
 TEST_F(AudioTest, LevelStartCutsRingingEffectsButNotTheMusic) {

@@ -2,6 +2,7 @@
 // turn label's timing, the win and loss screens with their rewards, the flying coins, and continuing.
 #include <initializer_list>
 #include <ostream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,22 @@ TEST_F(ScreenControllerTest, YourTurnAppearsOneSecondAfterThePlayersTurnIsSignal
     EXPECT_EQ(ui->TurnTextMesh->text(), "Your Turn");
 }
 
+TEST_F(ScreenControllerTest, TheReleaseOfAVolleyClearsYourTurnAndDropsOneStillWaiting) {
+    Open();
+    Frames(1);
+    BusSystem::CallTurnPlayerUI();
+    Frames(60);
+    ASSERT_EQ(ui->TurnTextMesh->text(), "Your Turn");
+    BusSystem::CallPlayersTakeShoot({0.0f, 5.0f, 10.0f});
+    EXPECT_EQ(ui->TurnTextMesh->text(), "") << "the arrows fly in nobody's turn";
+
+    BusSystem::CallTurnPlayerUI();
+    Frames(30);
+    BusSystem::CallPlayersTakeShoot({0.0f, 5.0f, 10.0f});
+    Frames(60);
+    EXPECT_EQ(ui->TurnTextMesh->text(), "") << "a Your Turn asked before the release never shows";
+}
+
 struct CameraReadyCase {
     const char* name;
     TurnType lastTurn;
@@ -259,7 +276,7 @@ TEST_F(ScreenControllerTest, WinShowsThePanelPaysThirtyAndFliesTenCoinsThatLandW
     EXPECT_EQ(ui->WinEarnedCoin->text(), "+30");
     EXPECT_EQ(ui->LoseEarnedCoin->text(), "+30");
     EXPECT_EQ(coin.Value, 30);
-    EXPECT_EQ(ui->CoinTextMesh->text(), "30") << "the balance is final while the coins still fly";
+    EXPECT_NE(ui->CoinTextMesh->text(), "30") << "the balance is final, but the counter waits for the coins";
     EXPECT_EQ(FlyingCoins(), 10);
     EXPECT_FALSE(Shown(ui->ContinueButton));
 
@@ -268,8 +285,18 @@ TEST_F(ScreenControllerTest, WinShowsThePanelPaysThirtyAndFliesTenCoinsThatLandW
     EXPECT_EQ(FlyingCoins(), 10) << "no coin lands in under a second";
     Frames(1);
     EXPECT_TRUE(Shown(ui->ContinueButton)) << "the continue button comes back 1 s after the win";
-    Frames(31);
+    // The counter counts up as the coins land: never down, three coins of a 30-coin reward one by one.
+    int shown = 0;
+    for (int frame = 0; frame < 31; ++frame) {
+        Frames(1);
+        const std::string label = ui->CoinTextMesh->text();
+        const int now = label.empty() ? 0 : std::stoi(label);
+        EXPECT_GE(now, shown) << "frame " << frame;
+        EXPECT_EQ(now % 3, 0) << "each landing coin adds its tenth of the reward";
+        shown = now;
+    }
     EXPECT_EQ(FlyingCoins(), 0) << "every coin destroys itself by 1.5 s";
+    EXPECT_EQ(ui->CoinTextMesh->text(), "30") << "the last coin shows the whole balance";
 }
 
 TEST_F(ScreenControllerTest, LossShowsTheLosePanelPaysAndNeitherFliesCoinsNorTouchesTheContinueButton) {
@@ -339,6 +366,30 @@ TEST_F(ScreenControllerTest, ContinueAfterAWinFromLevelFourReturnsToTheMenuAndSh
     EXPECT_TRUE(Shown(ui->PreGame));
     EXPECT_FALSE(Shown(ui->InGame));
     EXPECT_EQ(ui->LevelNumber->text(), "Level 6");
+}
+
+TEST_F(ScreenControllerTest, CoinsScatterOnTheScreenBelowTheWinTitleAndRiseToTheCounterBesideIt) {
+    Open();
+    Frames(1);
+    // A title just above the container, and the container near the screen's left edge.
+    engine::GameObject& title = scene->CreateGameObject("WinTitle");
+    ui->WinTitle = &PlaceRect(title, {0.0f, kContainerAt.y + 120.0f});
+    ui->CoinContainer->SetAnchoredPosition({60.0f, kContainerAt.y});
+    const float ceiling = ui->WinTitle->ScreenRect().y;
+    for (int i = 0; i < 40; ++i) ui->SpawnCoin();
+    // Every frame of the flight: on the screen, and below the title except on the way up under the counter.
+    engine::TweenManager& tweens = engine::TweenManager::Of(*scene);
+    for (int frame = 0; frame < 90 && ui->CoinContainer->transform().childCount() > 0; ++frame) {
+        tweens.Advance(1.0f / 60.0f);
+        for (int i = 0; i < ui->CoinContainer->transform().childCount(); ++i) {
+            engine::GameObject& flying = ui->CoinContainer->transform().GetChild(i)->gameObject();
+            const engine::Rect r = flying.GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0.0f) << "coin " << i << " sprays off the left edge at frame " << frame;
+            const bool underCounter = std::abs(flying.transform().position().x - kCounterAt.x) < 0.5f;
+            EXPECT_TRUE(underCounter || r.y + r.height <= ceiling + 0.01f)
+                << "coin " << i << " flies into the title at frame " << frame;
+        }
+    }
 }
 
 TEST_F(ScreenControllerTest, CoinScattersByItsDrawsInOrderThenFallsIntoTheCounterAndDestroysItself) {
