@@ -37,8 +37,7 @@ class LightOfDayManager : public engine::Component {
 public:
     engine::Light* sun = nullptr;
 
-    void OnEnable() override { BusSystem::OnDayOrNight.Add(this, &LightOfDayManager::DayOrNight); }
-    void OnDisable() override { BusSystem::OnDayOrNight.Remove(this, &LightOfDayManager::DayOrNight); }
+    void OnEnable() override { subscriptions.Add(BusSystem::OnDayOrNight, this, &LightOfDayManager::DayOrNight); }
 
 private:
     void DayOrNight(SkyboxType type) {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Lifetime.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 
@@ -21,7 +22,8 @@ class Collider;   // defined by engine/physics
 ///   Start       once, in the Start phase of the first frame after it became live, before its first Update;
 ///   Update      every frame while live; LateUpdate every frame while live, after the tweens (the frame's steps
 ///               are listed on Scene, in engine/scene/Scene.h);
-///   OnDisable   each time it stops being live (disabled, object or ancestor deactivated, destroyed);
+///   OnDisable   each time it stops being live (disabled, object or ancestor deactivated, destroyed); right after
+///               it returns, the scene releases `subscriptions`, so listeners added in OnEnable leave with it;
 ///   OnDestroy   once, when it or its object is destroyed, if it was ever awoken.
 /// Within a phase components run in the order in which they became live. An exception escaping a callback is
 /// logged (Log::Error) and counted by the scene; the frame goes on with the next component.
@@ -68,6 +70,11 @@ public:
     void StopAllRoutines();
     /// Routines of this component that are started and not yet ended.
     int routineCount() const { return routineCount_; }
+
+protected:
+    /// The listeners this component adds to events while it is live (`subscriptions.Add` in OnEnable). The scene
+    /// releases them right after OnDisable, so no component removes its listeners by hand, and none can forget to.
+    Subscriptions subscriptions;
 
 private:
     friend class GameObject;

@@ -46,6 +46,22 @@ public:
         }
     }
 
+    /// Moves the last entry equal to (owner, handler) to the end, so it is called after every other listener;
+    /// nothing when there is none. A listener whose handler must run last (the one a later step reads) says so.
+    template <class O, class C>
+        requires std::is_base_of_v<C, O>
+    void MoveLast(O* owner, void (C::*handler)(Payload...)) {
+        const Listener probe = MakeListener(static_cast<C*>(owner), handler, /*withToken=*/false);
+        for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+            if (it->SameAs(probe)) {
+                const Listener moved = *it;
+                listeners_.erase(std::next(it).base());
+                listeners_.push_back(moved);
+                return;
+            }
+        }
+    }
+
     /// Calls a snapshot of the listeners, in order; listeners added meanwhile wait for the next raise.
     void Raise(Payload... payload) {
         if (EventTrace::Enabled()) EventTrace::Report(name_, payload...);

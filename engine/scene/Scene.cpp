@@ -305,6 +305,7 @@ void Scene::StopBeingLive(Component& c) {
     Unlist(lateUpdaters_, &Component::lateUpdateIndex_, c);
     ++hierarchyVersion_;
     Guard("OnDisable", [&] { c.OnDisable(); });
+    c.subscriptions.Release();
 }
 
 void Scene::Enlist(CallList& list, int Component::*index, Component& c) {

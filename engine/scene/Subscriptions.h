@@ -9,9 +9,9 @@ namespace engine {
 
 /// The listeners one owner has added to events, released together.
 ///
-/// A component fills its set in OnEnable (`subscriptions.Add(event, this, &Me::Handler)`) and calls `Release()` in
-/// OnDisable, where a hand-written `Remove` per `Add` used to stand; the destructor releases what is left, so an owner
-/// can never outlive its set. Release removes the entries in the order they were added, each the last equal pair of
+/// Every component has one (`Component::subscriptions`): it fills it in OnEnable (`subscriptions.Add(event, this,
+/// &Me::Handler)`) and the scene releases it right after OnDisable, so no component writes a `Remove` per `Add`.
+/// The destructor releases what is left, so an owner can never outlive its set. Release removes the entries in the order they were added, each the last equal pair of
 /// its event, exactly as the matching `Remove` calls would. Entries are plain data (an event pointer, the owner, the
 /// handler's bytes and a removal function): once its vector has grown to the owner's count, filling and releasing the
 /// set again does not allocate, so pooled objects enabled and disabled every battle stay off the heap.

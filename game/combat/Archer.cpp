@@ -69,7 +69,6 @@ void Archer::TakeFullHealth() {
 }
 
 void Archer::OnDisable() {
-    subscriptions.Release();
     // Level end and death stop the bobbing first; this catches an archer taken away while it still bobs, whose
     // sequence would otherwise go on moving it in the pool and fight the next one.
     KillBobbing();

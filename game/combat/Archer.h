@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 
@@ -105,7 +104,6 @@ protected:
     /// hidden.
     void TakeFullHealth();
     /// Handlers the side fills in OnEnable; released in OnDisable.
-    engine::Subscriptions subscriptions;
 
 private:
     void DecreaseHealth(int damage);

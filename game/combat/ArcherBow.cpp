@@ -17,8 +17,6 @@ void ArcherBow::Awake() {
     if (arrowLayer < 0) engine::Log::Error("{}: no physics layer named \"{}\"", rules.name, rules.arrowLayer);
 }
 
-void ArcherBow::OnDisable() { subscriptions.Release(); }
-
 void ArcherBow::TakeArrow(std::optional<int> damage) {
     Pooling* pooling = Pooling::Find(scene());
     if (!pooling) {

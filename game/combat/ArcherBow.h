@@ -5,7 +5,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -37,8 +36,6 @@ public:
 
     /// Keeps its own transform and the side's arrow layer number.
     void Awake() override;
-    /// Leaves the bus.
-    void OnDisable() override;
 
     /// Handler of OnShootedModelChange: the bow model shows for arrows and hides for spears.
     void ShootedModelChange(ShootedModelType type);
@@ -63,7 +60,6 @@ protected:
     bool HoldsArrow() const;
 
     /// Handlers the side fills in OnEnable; released in OnDisable.
-    engine::Subscriptions subscriptions;
     engine::Transform* bowTransform = nullptr;
     engine::Transform* arrowTransform = nullptr;
 

@@ -52,7 +52,6 @@ void Arrow::OnEnable() {
 }
 
 void Arrow::OnDisable() {
-    subscriptions.Release();
     StartFollowingLook();
     arrowCollide = false;
     // An arrow taken back while still flying would otherwise come out of the pool already "in flight" and handle

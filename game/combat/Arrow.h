@@ -117,6 +117,5 @@ private:
     bool passesTurn = true;      // its volley is still the latest one
     float unhandledFlightTime = 0.0f;
     engine::RoutineHandle returnRoutine;
-    engine::Subscriptions subscriptions;      // while live
     engine::Subscriptions lookSubscriptions;  // the look announcements, while pooled
 };

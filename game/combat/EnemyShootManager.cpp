@@ -20,8 +20,6 @@ void EnemyShootManager::OnEnable() {
     subscriptions.Add(BusSystem::OnTurnTypeChange, this, &EnemyShootManager::TurnTypeChange);
 }
 
-void EnemyShootManager::OnDisable() { subscriptions.Release(); }
-
 void EnemyShootManager::CameraReady() {
     if (turnType == TurnType::Enemy) {
         enemyBowState = BowState::Ready;

@@ -4,7 +4,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -31,8 +30,6 @@ public:
     void Awake() override;
     /// Listens to camera-ready moments and turn announcements.
     void OnEnable() override;
-    /// Stops listening; a volley already waiting runs on unless the object is deactivated.
-    void OnDisable() override;
 
     /// In the enemy's turn: Ready, start a volley, and forget the turn so its repeats start no second volley.
     /// Otherwise: Standby.
@@ -56,5 +53,4 @@ private:
     BowState enemyBowState = BowState::Standby;
     glm::vec3 shootVelocity{0.0f};
     float gravity = 0.0f;
-    engine::Subscriptions subscriptions;
 };

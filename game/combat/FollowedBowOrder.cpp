@@ -24,8 +24,6 @@ void FollowedBowOrder::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayersTakeAim, this, &FollowedBowOrder::OrderBows);
 }
 
-void FollowedBowOrder::OnDisable() { subscriptions.Release(); }
-
 void FollowedBowOrder::CollectBows() {
     bows.clear();
     if (!playersParent) return;

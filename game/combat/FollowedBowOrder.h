@@ -4,7 +4,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Transform;
@@ -29,8 +28,6 @@ public:
 
     /// Listens to the player's aim.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
 
     /// Handler of OnPlayersTakeAim: puts the most promising bow's shot handler last.
     void OrderBows();
@@ -47,5 +44,4 @@ private:
 
     std::vector<PlayerBow*> bows;
     std::vector<glm::vec3> enemies;
-    engine::Subscriptions subscriptions;
 };

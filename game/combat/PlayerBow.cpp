@@ -87,7 +87,6 @@ void PlayerBow::AimBowReference(engine::Transform* aimBow) { aimBowTransform = a
 
 void PlayerBow::HearShotLast() {
     if (!isLive()) return;
-    // The subscription set still releases this pair: Remove takes the last equal one, which is this one.
-    BusSystem::OnPlayersTakeShoot.Remove(this, &PlayerBow::ShootArrow);
-    BusSystem::OnPlayersTakeShoot.Add(this, &PlayerBow::ShootArrow);
+    // The subscription set still releases the pair: it stays the one equal entry, only later in the list.
+    BusSystem::OnPlayersTakeShoot.MoveLast(this, &PlayerBow::ShootArrow);
 }

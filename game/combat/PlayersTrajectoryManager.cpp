@@ -50,8 +50,6 @@ void PlayersTrajectoryManager::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayerBowReference, this, &PlayersTrajectoryManager::PlayerBowTransform);
 }
 
-void PlayersTrajectoryManager::OnDisable() { subscriptions.Release(); }
-
 void PlayersTrajectoryManager::CameraReady() {
     playerBowState = turnType == TurnType::Player ? BowState::Ready : BowState::Standby;
 }

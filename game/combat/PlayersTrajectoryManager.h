@@ -5,7 +5,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -53,8 +52,6 @@ public:
     void Awake() override;
     /// Listens to camera-ready moments, turn announcements and the aim bow's announcements.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
     /// Reads the pointer: press begins the aim, hold follows it, release shoots.
     void Update() override;
 
@@ -107,5 +104,4 @@ private:
     bool isArrowReady = false;
     // Kept between frames so that sampling the arc allocates nothing once it has grown.
     std::vector<glm::vec2> points;
-    engine::Subscriptions subscriptions;
 };

@@ -18,4 +18,3 @@ void Pooling::OnEnable() {
     subscriptions.Add(BusSystem::OnDayOrNight, this, &Pooling::DayOrNight);
 }
 
-void Pooling::OnDisable() { subscriptions.Release(); }

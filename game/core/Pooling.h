@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/scene/Subscriptions.h"
 #include <optional>
 
 #include "game/core/GameTypes.h"
@@ -21,8 +20,6 @@ public:
 
     /// Listens to the level's look announcements (missile model, time of day) for the whole run.
     void OnEnable() override;
-    /// Leaves the bus; the pools keep their objects.
-    void OnDisable() override;
 
     /// The missile model announced last, or none before the first announcement. An arrow the pool creates after
     /// the announcements (the pool grew mid-level) takes it at once, as if it had waited in the pool all along.
@@ -41,5 +38,4 @@ private:
 
     std::optional<ShootedModelType> announcedModel;
     std::optional<SkyboxType> announcedSky;
-    engine::Subscriptions subscriptions;
 };

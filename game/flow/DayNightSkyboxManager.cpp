@@ -19,8 +19,6 @@ void DayNightSkyboxManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelStart, this, &DayNightSkyboxManager::LevelStart);
 }
 
-void DayNightSkyboxManager::OnDisable() { subscriptions.Release(); }
-
 void DayNightSkyboxManager::LevelStart() {
     // The sky is already right; the pooled arrows and the light may have subscribed only since the load.
     BusSystem::CallDayOrNight(skyboxType);

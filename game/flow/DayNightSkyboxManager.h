@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -29,8 +28,6 @@ public:
     void Awake() override;
     /// Announces the time of day, applies its look, then listens to the level start.
     void OnEnable() override;
-    /// Leaves the bus: a level being torn down announces nothing at the next start.
-    void OnDisable() override;
 
     /// Announces the time of day again, for everything that has started listening since the load.
     void LevelStart();
@@ -39,5 +36,4 @@ public:
     void SkyboxChange(SkyboxType type);
 
 private:
-    engine::Subscriptions subscriptions;
 };

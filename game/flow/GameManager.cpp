@@ -28,7 +28,7 @@ void GameManager::Start() {
     // Subscribed now, after every persistent component has subscribed when it was enabled: at a level end this
     // handler runs after the screens have paid the reward, so the commit holds the coins too.
     if (!savesLevelEnd) {
-        subscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::SaveLevelEnd);
+        lifelongSubscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::SaveLevelEnd);
         savesLevelEnd = true;
     }
     BusSystem::CallNewLevelLoad();
@@ -36,7 +36,7 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     // The one place the manager leaves the bus: its handlers and the level-end save, in the order they were added.
-    subscriptions.Release();
+    lifelongSubscriptions.Release();
     subscribed = false;
     savesLevelEnd = false;
 }
@@ -90,9 +90,9 @@ std::string GameManager::LevelName() const { return "Level" + std::to_string(Cur
 void GameManager::Subscribe() {
     // The manager never leaves the bus while it lives; enabling it again must not double every handler.
     if (subscribed) return;
-    subscriptions.Add(BusSystem::OnNewLevelLoad, this, &GameManager::OnNewLevelLoad);
-    subscriptions.Add(BusSystem::OnNewLevelStart, this, &GameManager::LevelStart);
-    subscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::HandleLevelDone);
-    subscriptions.Add(BusSystem::OnAddCoin, this, &GameManager::AddCash);
+    lifelongSubscriptions.Add(BusSystem::OnNewLevelLoad, this, &GameManager::OnNewLevelLoad);
+    lifelongSubscriptions.Add(BusSystem::OnNewLevelStart, this, &GameManager::LevelStart);
+    lifelongSubscriptions.Add(BusSystem::OnLevelDone, this, &GameManager::HandleLevelDone);
+    lifelongSubscriptions.Add(BusSystem::OnAddCoin, this, &GameManager::AddCash);
     subscribed = true;
 }

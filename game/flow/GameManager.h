@@ -53,5 +53,7 @@ private:
 
     bool subscribed = false;
     bool savesLevelEnd = false;
-    engine::Subscriptions subscriptions;  // released in OnDestroy only: the manager never leaves the bus while it lives
+    // Released in OnDestroy only, not with a disable as `subscriptions` is: the manager never leaves the bus while
+    // it lives.
+    engine::Subscriptions lifelongSubscriptions;
 };

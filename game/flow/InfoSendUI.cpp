@@ -14,8 +14,6 @@ void InfoSendUI::OnEnable() {
     subscriptions.Add(BusSystem::OnEnemyAmountChange, this, &InfoSendUI::EnemyAmountChange);
 }
 
-void InfoSendUI::OnDisable() { subscriptions.Release(); }
-
 void InfoSendUI::PlayerAmountChange() {
     // The player's archers stand on separate trampolines, so the pool's lent-out count is the army.
     const Pooling* pools = Pooling::Find(scene());

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Transform;
@@ -18,7 +17,6 @@ public:
     /// Throws MissingPart when the template wired no enemysParent: without it every enemy count is 0, a won level.
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Raises OnLevelDone(false) when no player archer is taken from the player pool and the level has not ended.
     void PlayerAmountChange();
@@ -35,5 +33,4 @@ private:
     // A dying archer goes back to its pool 2.2 s after its death, and the level end does not stop the enemies'
     // returns: the last enemy can still report after the player's side has lost, or the other way round.
     bool levelEnded = false;
-    engine::Subscriptions subscriptions;
 };

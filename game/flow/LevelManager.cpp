@@ -24,8 +24,6 @@ int WrapIndex(int value, int size) {
 
 void LevelManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelLoad, this, &LevelManager::HandleNewLevelLoad); }
 
-void LevelManager::OnDisable() { subscriptions.Release(); }
-
 void LevelManager::HandleNewLevelLoad() {
     if (levelList.empty()) throw std::runtime_error("Level list is empty!");
     if (!playZone) throw std::runtime_error("LevelManager has no play zone to load the level into");

@@ -3,7 +3,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Subscriptions.h"
 #include "engine/scene/Template.h"
 #include "game/core/IntVariable.h"
 
@@ -26,7 +25,6 @@ public:
     IntVariable* lossesInARow = nullptr;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Returns every enemy still taken from the enemy pool (the survivors of a lost level), destroys the previous
     /// level instance and instantiates the template for GameManager's CurrentLevel under the play zone. Throws
@@ -52,5 +50,4 @@ private:
     int lastLoadedLevel = -1;
     int currentLevelListIndex = -1;
     bool warnedListTooShort = false;
-    engine::Subscriptions subscriptions;
 };

@@ -8,8 +8,6 @@ void LightningManager::Awake() { RequirePart(directionalLight, *this, "Lightning
 
 void LightningManager::OnEnable() { subscriptions.Add(BusSystem::OnDayOrNight, this, &LightningManager::DayOrNight); }
 
-void LightningManager::OnDisable() { subscriptions.Release(); }
-
 void LightningManager::DayOrNight(SkyboxType type) {
     engine::Light& light = RequirePart(directionalLight, *this, "LightningManager", "directionalLight");
     switch (type) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -21,12 +20,9 @@ public:
     void Awake() override;
     /// Listens to day-or-night announcements.
     void OnEnable() override;
-    /// Leaves the bus; the light keeps the intensity set last.
-    void OnDisable() override;
 
     /// Night sets the light's intensity to 1.0, Day to 1.5; any other value leaves it.
     void DayOrNight(SkyboxType type);
 
 private:
-    engine::Subscriptions subscriptions;
 };

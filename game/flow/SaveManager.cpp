@@ -62,8 +62,6 @@ void SaveManager::OnEnable() {
     BusSystem::CallSetCoins();
 }
 
-void SaveManager::OnDisable() { subscriptions.Release(); }
-
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused) SavePlayerPref();
 }

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 struct IntVariable;
 struct PlayerRanksData;
@@ -33,7 +32,6 @@ public:
     void Awake() override;
     /// Subscribes to level loads and raises OnSetCoins, so the coin label shows the loaded balance.
     void OnEnable() override;
-    void OnDisable() override;
     /// Saves when the app goes to the background (paused true); nothing on resume.
     void OnApplicationPause(bool paused) override;
     /// Saves when the app loses focus; nothing when it regains it.
@@ -49,5 +47,4 @@ public:
     void NewLevelLoad();
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -5,8 +5,6 @@
 
 void ShootedModelManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelStart, this, &ShootedModelManager::LevelStart); }
 
-void ShootedModelManager::OnDisable() { subscriptions.Release(); }
-
 void ShootedModelManager::LevelStart() {
     BusSystem::CallShootedModelChange(shootedModelType);
     engine::Log::Debug("Level Start: {}", ToString(shootedModelType));

@@ -7,8 +7,6 @@ void TurnManager::OnEnable() {
     subscriptions.Add(BusSystem::OnTurnTypeChange, this, &TurnManager::TurnTypeChange);
 }
 
-void TurnManager::OnDisable() { subscriptions.Release(); }
-
 void TurnManager::LevelStart() { StartRoutine(LevelStartSetCamera()); }
 
 void TurnManager::TurnTypeChange(TurnType type) {

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 /// Turns every turn announcement into camera work and a camera-ready signal, and films both armies before the
@@ -21,8 +20,6 @@ public:
 
     /// Listens to level starts and turn announcements.
     void OnEnable() override;
-    /// Stops listening; routines already waiting run on unless the object is deactivated.
-    void OnDisable() override;
 
     /// Starts the camera introduction, which ends in OnCameraReady and OnTurnPlayerUI 7.25 s later.
     void LevelStart();
@@ -37,5 +34,4 @@ private:
     engine::Routine CameraTurnChange();
 
     TurnType turnType = TurnType::None;
-    engine::Subscriptions subscriptions;
 };

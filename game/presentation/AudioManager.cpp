@@ -11,8 +11,6 @@ void AudioManager::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelStart, this, &AudioManager::StopSound);
 }
 
-void AudioManager::OnDisable() { subscriptions.Release(); }
-
 int AudioManager::SlotOf(SoundEffects obj) {
     switch (obj) {
         case SoundEffects::Shoot: return 0;

@@ -2,7 +2,6 @@
 #include <array>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -19,7 +18,6 @@ public:
     engine::AudioSource* source = nullptr;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Plays the effect's clip once on top of whatever plays, panned to where it happens on the screen when it
     /// was raised with a place (SoundPlace); a value outside SoundEffects plays nothing.
@@ -31,5 +29,4 @@ public:
     static int SlotOf(SoundEffects obj);
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -8,6 +8,4 @@ void CameraManager::Awake() { mainCamera = gameObject().GetComponent<engine::Cam
 
 void CameraManager::OnEnable() { subscriptions.Add(BusSystem::OnNewLevelStart, this, &CameraManager::LevelStart); }
 
-void CameraManager::OnDisable() { subscriptions.Release(); }
-
 void CameraManager::LevelStart() { BusSystem::CallHealthBarCameraReference(mainCamera); }

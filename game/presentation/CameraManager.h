@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -16,12 +15,9 @@ public:
     void Awake() override;
     /// Listens to the level start.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
 
     /// Raises OnHealthBarCameraReference with the camera.
     void LevelStart();
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -7,8 +7,6 @@ void CameraReferance::OnEnable() {
     subscriptions.Add(BusSystem::OnHealthBarCameraReference, this, &CameraReferance::SetCameraReference);
 }
 
-void CameraReferance::OnDisable() { subscriptions.Release(); }
-
 void CameraReferance::SetCameraReference(engine::Camera* mainCamera) {
     if (healthBarCanvas) healthBarCanvas->SetWorldCamera(mainCamera);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class Camera;
@@ -15,12 +14,9 @@ public:
 
     /// Listens to the published camera.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
 
     /// Makes `mainCamera` the camera that renders the health-bar canvas.
     void SetCameraReference(engine::Camera* mainCamera);
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -13,8 +13,6 @@ void CameraShake::OnEnable() {
     subscriptions.Add(BusSystem::OnShakeCamera, this, &CameraShake::ShakeCamera);
 }
 
-void CameraShake::OnDisable() { subscriptions.Release(); }
-
 void CameraShake::ShakeCamera() {
     // Every camera of the level hears the impact; only the one being watched shakes.
     if (!currentVitrualCamera || !currentShakeCamera) return;

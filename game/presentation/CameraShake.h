@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class CameraNoise;
@@ -20,8 +19,6 @@ public:
 
     /// Takes the camera and its noise stage on this object, silences the noise and listens to impacts.
     void OnEnable() override;
-    /// Stops listening; the gain stays as it is.
-    void OnDisable() override;
     /// Counts the shake down in game time and silences the noise when it runs out.
     void Update() override;
 
@@ -35,5 +32,4 @@ private:
     engine::VirtualCamera* currentVitrualCamera = nullptr;
     engine::CameraNoise* currentShakeCamera = nullptr;
     float shakeTimer = 0.0f;
-    engine::Subscriptions subscriptions;
 };

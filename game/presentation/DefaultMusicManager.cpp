@@ -9,8 +9,6 @@ void DefaultMusicManager::OnEnable() {
     subscriptions.Add(BusSystem::OnLevelDone, this, &DefaultMusicManager::OnLevelDone);
 }
 
-void DefaultMusicManager::OnDisable() { subscriptions.Release(); }
-
 void DefaultMusicManager::ChangeDefaultMusic(DefaultMusic effect) {
     int slot = -1;
     if (effect == DefaultMusic::War) slot = 1;

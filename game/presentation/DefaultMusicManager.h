@@ -2,7 +2,6 @@
 #include <array>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -20,7 +19,6 @@ public:
     engine::AudioSource* source = nullptr;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Stops the source, sets the clip of `effect` and plays it; a value outside DefaultMusic does nothing.
     void ChangeDefaultMusic(DefaultMusic effect);
@@ -30,5 +28,4 @@ public:
     void OnLevelDone(bool isWin);
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -11,8 +11,6 @@ void SettingsManager::OnEnable() {
     subscriptions.Add(BusSystem::OnVibrationChange, this, &SettingsManager::ChangeVibrateOptions);
 }
 
-void SettingsManager::OnDisable() { subscriptions.Release(); }
-
 void SettingsManager::Start() {
     isVibrationOn = engine::Prefs::GetInt(VIBRATION_OPTIONS, 1) == 1;
     engine::Haptics::SetEnabled(isVibrationOn);

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 
 class SettingSwitch;
 
@@ -21,8 +20,6 @@ public:
 
     /// Listens to both switches' announcements.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
     /// Restores both settings from the store (default on) and hands them to the switches, without animating.
     void Start() override;
 
@@ -39,5 +36,4 @@ public:
 private:
     bool isVibrationOn = true;
     bool isSoundOn = true;
-    engine::Subscriptions subscriptions;
 };

@@ -73,8 +73,6 @@ void UIManager::OnEnable() {
     subscriptions.Add(BusSystem::OnReloadEnemyAmount, this, &UIManager::EnemyAmountChange);
 }
 
-void UIManager::OnDisable() { subscriptions.Release(); }
-
 void UIManager::Start() {
     // The backing shows only behind "Your Turn"; its colour in the scene data gives its opacity then.
     if (TurnBacking) {

@@ -5,7 +5,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "engine/scene/Subscriptions.h"
 #include "engine/scene/Template.h"
 #include "game/core/Economy.h"
 #include "game/core/GameTypes.h"
@@ -74,8 +73,6 @@ public:
 
     /// Joins the bus: level cycle, turns, counters, coins and the tutorial's start-button signals.
     void OnEnable() override;
-    /// Leaves the bus.
-    void OnDisable() override;
     /// Writes the level number.
     void Start() override;
 
@@ -141,5 +138,4 @@ private:
     int coinsFlying = 0;
     int coinsLanded = 0;
     float turnBackingAlpha = 0.0f;
-    engine::Subscriptions subscriptions;
 };

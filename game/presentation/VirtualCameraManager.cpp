@@ -17,8 +17,6 @@ void VirtualCameraManager::OnEnable() {
     subscriptions.Add(BusSystem::OnArrowFollowChange, this, &VirtualCameraManager::ChangeFollowedArrow);
 }
 
-void VirtualCameraManager::OnDisable() { subscriptions.Release(); }
-
 void VirtualCameraManager::LevelStart() { BusSystem::CallCameraReference(arrowCamera); }
 
 void VirtualCameraManager::CameraChange(CameraType type) {

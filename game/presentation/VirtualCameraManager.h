@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -26,8 +25,6 @@ public:
 
     /// Listens to level starts, camera changes and arrow follow changes.
     void OnEnable() override;
-    /// Stops listening.
-    void OnDisable() override;
 
     /// Raises OnCameraReference with the arrow camera, so the bows know it.
     void LevelStart();
@@ -38,5 +35,4 @@ public:
     void ChangeFollowedArrow(engine::Transform* arrowTransform);
 
 private:
-    engine::Subscriptions subscriptions;
 };

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -93,7 +92,6 @@ protected:
     virtual engine::MeshRenderer* HelmetRenderer(int helmet) const = 0;
 
     /// Handlers the side fills in OnEnable; released in OnDisable.
-    engine::Subscriptions subscriptions;
 
 private:
     void ApplyStep(const RankGearStep& step, int stepIndex);

@@ -12,7 +12,6 @@ void EnemyRank::OnEnable() {
 void EnemyRank::OnDisable() {
     EnemyRankType = ::EnemyRankType::Rank1;
     TakeOffArmor();
-    subscriptions.Release();
 }
 
 void EnemyRank::EnemyRankChange() { RebuildGear(static_cast<int>(EnemyRankType)); }

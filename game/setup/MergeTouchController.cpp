@@ -60,7 +60,6 @@ void MergeTouchController::OnDisable() {
         BusSystem::CallPlayerAmountChange();
     }
     fingerState = FingerStates::Empty;
-    subscriptions.Release();
 }
 
 void MergeTouchController::OnApplicationPause(bool paused) {

@@ -6,7 +6,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 
 namespace engine {
@@ -140,5 +139,4 @@ private:
     engine::Material refusedMaterial{"DropRefused", {0.92f, 0.16f, 0.12f, 1.0f}};
     int maxPlayerRankType = 13;
     int minPlayerRankType = 0;
-    engine::Subscriptions subscriptions;
 };

@@ -59,8 +59,6 @@ void PlacementManager::OnEnable() {
     PlaceTrampolinePlatform();
 }
 
-void PlacementManager::OnDisable() { subscriptions.Release(); }
-
 void PlacementManager::CalculateTrampolinePositions() {
     trampolinePos.clear();
     for (int row = 0; row < kRows; ++row)

@@ -4,7 +4,6 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/GameTypes.h"
 
 namespace engine {
@@ -47,7 +46,6 @@ public:
     void Awake() override;
     /// Subscribes, then places trampolines, enemies and the player's army, aims the cameras and shows the platform.
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Fills the 15 slot positions.
     void CalculateTrampolinePositions();
@@ -94,5 +92,4 @@ private:
     int playerTrampolineIndex = 0;
     int maxPlayerRankType = 0;
     int index = 0;
-    engine::Subscriptions subscriptions;
 };

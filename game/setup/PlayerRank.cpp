@@ -21,7 +21,6 @@ void PlayerRank::OnEnable() {
 void PlayerRank::OnDisable() {
     PlayerRankType = ::PlayerRankType::Rank1;
     TakeOffArmor();
-    subscriptions.Release();
 }
 
 void PlayerRank::PlayerRankChange() {

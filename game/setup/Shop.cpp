@@ -82,8 +82,6 @@ void Shop::OnEnable() {
     subscriptions.Add(BusSystem::OnNewLevelStart, this, &Shop::FinishArrivals);
 }
 
-void Shop::OnDisable() { subscriptions.Release(); }
-
 void Shop::Start() {
     if (!wired_) return;
     WritePriceLabels();

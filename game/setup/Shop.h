@@ -7,7 +7,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Subscriptions.h"
 #include "game/core/Economy.h"
 
 namespace engine {
@@ -71,8 +70,6 @@ public:
 
     /// Checks the wiring (a shop without its cards, counters or prices fails here, loudly) and joins the bus.
     void OnEnable() override;
-    /// Leaves the bus.
-    void OnDisable() override;
     /// Writes both price labels and dims what the balance cannot pay.
     void Start() override;
     /// Keeps the veils and price colours in step with the field (a merge frees a trampoline), and ends the pops
@@ -118,5 +115,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> arriving_;
     // Set once OnEnable found every part: a shop built without them stays inert after its build failed.
     bool wired_ = false;
-    engine::Subscriptions subscriptions;
 };

@@ -24,8 +24,6 @@ void TrampolineBlendShapeAnimation::OnEnable() {
     subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
 }
 
-void TrampolineBlendShapeAnimation::OnDisable() { subscriptions.Release(); }
-
 void TrampolineBlendShapeAnimation::PlayTrampolineAnimation() {
     StopAllRoutines();
     SetSquash(0.0f);

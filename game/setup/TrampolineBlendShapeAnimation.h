@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "engine/scene/Subscriptions.h"
 
 namespace engine {
 class SkinnedMeshRenderer;
@@ -14,7 +13,6 @@ public:
     /// Finds the skinned mesh on this component's own object.
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Restarts the squash from weight 0, ending one that is still running.
     void PlayTrampolineAnimation();
@@ -24,5 +22,4 @@ private:
     void SetSquash(float weight);
 
     engine::SkinnedMeshRenderer* trampolineMeshRenderer = nullptr;
-    engine::Subscriptions subscriptions;
 };

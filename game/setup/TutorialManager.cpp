@@ -69,8 +69,6 @@ void TutorialManager::OnEnable() {
     }
 }
 
-void TutorialManager::OnDisable() { subscriptions.Release(); }
-
 void TutorialManager::MergeTutorial() {
     if (!mergeImage) return;
     Show(&mergeImage->gameObject(), true);

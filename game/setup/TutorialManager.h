@@ -4,7 +4,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "engine/scene/Subscriptions.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 
@@ -51,8 +50,6 @@ public:
     /// Subscribes, hides the shoot hint, and either hides the start button (first run with a merge to make) or the
     /// merge hint.
     void OnEnable() override;
-    /// Leaves the bus.
-    void OnDisable() override;
     /// While the merge hint plays, puts the hand's fingertip on its way from one archer to the other, where the
     /// camera shows them now.
     void LateUpdate() override;
@@ -85,5 +82,4 @@ private:
     engine::Canvas* canvas = nullptr;
     bool levelStart = false;
     bool tutorialPlayed = false;
-    engine::Subscriptions subscriptions;
 };

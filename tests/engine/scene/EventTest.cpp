@@ -97,6 +97,20 @@ TEST_F(EventTest, RemoveDropsTheLastEqualEntryAndMatchesOwnerAndHandlerBoth) {
     EXPECT_EQ(Raised(), (Calls{"a", "b", "a.Other"}));
 }
 
+TEST_F(EventTest, MoveLastPutsTheLastEqualEntryAfterEveryOtherAndLeavesTheRestInOrder) {
+    plain.Add(&a, &Listener::Plain);
+    plain.Add(&b, &Listener::Plain);
+    plain.Add(&c, &Listener::Plain);
+    plain.MoveLast(&a, &Listener::Plain);
+    EXPECT_EQ(Raised(), (Calls{"b", "c", "a"}));
+    EXPECT_EQ(plain.ListenerCount(), 3) << "moved, not added";
+
+    plain.MoveLast(&b, &Listener::Other);  // a handler b never added: nothing moves
+    EXPECT_EQ(Raised(), (Calls{"b", "c", "a"}));
+    plain.Remove(&a, &Listener::Plain);
+    EXPECT_EQ(Raised(), (Calls{"b", "c"})) << "the moved entry is removed like any other";
+}
+
 TEST_F(EventTest, AnOwnerOfADerivedClassIsCalledAndRemovedThroughTheBaseHandler) {
     DerivedListener derived{"derived", calls};
     plain.Add(&derived, &Listener::Plain);

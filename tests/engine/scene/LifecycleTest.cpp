@@ -448,3 +448,44 @@ TEST(LifecycleTest, BuilderThatThrowsLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Listens to one event while it is live, the way every game component does: added in OnEnable, never removed by
+/// hand; on disable it records whether it was still listening, so the test sees that the release comes after.
+struct Listening : Component {
+    Listening(Event<>& e, int& counter) : event(e), heard(counter) {}
+    void OnEnable() override { subscriptions.Add(event, this, &Listening::Hear); }
+    void OnDisable() override { listenersAtDisable = event.ListenerCount(); }
+    void Hear() { ++heard; }
+
+    Event<>& event;
+    int& heard;
+    int listenersAtDisable = -1;
+};
+
+TEST(LifecycleTest, ListenersAddedInOnEnableLeaveRightAfterOnDisableAndComeBackWithTheNextEnable) {
+    Event<> ping{"Ping"};
+    int heard = 0;
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("go");
+    Listening& listening = go.AddComponent<Listening>(ping, heard);
+    ping.Raise();
+    EXPECT_EQ(heard, 1);
+
+    go.SetActive(false);
+    EXPECT_EQ(listening.listenersAtDisable, 1) << "OnDisable still runs with its listeners in place";
+    EXPECT_EQ(ping.ListenerCount(), 0) << "a disabled component hears nothing";
+    ping.Raise();
+    EXPECT_EQ(heard, 1);
+
+    go.SetActive(true);
+    EXPECT_EQ(ping.ListenerCount(), 1) << "enabling again listens once, not twice";
+    ping.Raise();
+    EXPECT_EQ(heard, 2);
+
+    scene.DestroyImmediate(go);
+    EXPECT_EQ(ping.ListenerCount(), 0) << "destroying the object releases its listeners too";
+}
+
+}  // namespace

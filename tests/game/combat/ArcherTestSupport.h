@@ -132,14 +132,10 @@ public:
         subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &ArcherEventLog::Flex);
         subscriptions.Add(BusSystem::OnPlayerPositions, this, &ArcherEventLog::Position);
     }
-    void OnDisable() override { subscriptions.Release(); }
     void PlayerAmountChange() { ++playerAmountChanges; }
     void EnemyAmountChange() { ++enemyAmountChanges; }
     void Flex() { ++trampolineFlexes; }
     void Position(glm::vec3 p) { positions.push_back(p); }
-
-private:
-    engine::Subscriptions subscriptions;
 };
 
 /// A fallen archer: rig hidden, animator off, gray, its bone in the world and falling.

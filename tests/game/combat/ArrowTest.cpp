@@ -84,11 +84,11 @@ struct Recorder {
     int arrowCollides = 0;
 
     Recorder() {
-        subscriptions.Add(BusSystem::OnTurnTypeChange, this, &Recorder::Turn);
-        subscriptions.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
-        subscriptions.Add(BusSystem::OnArrowFollowChange, this, &Recorder::Follow);
-        subscriptions.Add(BusSystem::OnShakeCamera, this, &Recorder::Shake);
-        subscriptions.Add(BusSystem::OnArrowCollide, this, &Recorder::Collide);
+        untilDestroyed.Add(BusSystem::OnTurnTypeChange, this, &Recorder::Turn);
+        untilDestroyed.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
+        untilDestroyed.Add(BusSystem::OnArrowFollowChange, this, &Recorder::Follow);
+        untilDestroyed.Add(BusSystem::OnShakeCamera, this, &Recorder::Shake);
+        untilDestroyed.Add(BusSystem::OnArrowCollide, this, &Recorder::Collide);
     }
     void Turn(TurnType t) { turns.push_back(t); }
     void Sound(SoundEffects s) { sounds.push_back(s); }
@@ -101,7 +101,7 @@ struct Recorder {
         return n;
     }
 
-    engine::Subscriptions subscriptions;  // released when the recorder goes
+    engine::Subscriptions untilDestroyed;  // released when the recorder goes
 };
 
 class ArrowTest : public test::BusCleanTest {

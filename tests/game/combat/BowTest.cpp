@@ -74,15 +74,15 @@ struct Recorder {
     std::vector<engine::Transform*> bowReferences;
 
     Recorder() {
-        subscriptions.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
-        subscriptions.Add(BusSystem::OnCameraChange, this, &Recorder::Camera);
-        subscriptions.Add(BusSystem::OnPlayerBowReference, this, &Recorder::BowReference);
+        untilDestroyed.Add(BusSystem::OnSoundPlay, this, &Recorder::Sound);
+        untilDestroyed.Add(BusSystem::OnCameraChange, this, &Recorder::Camera);
+        untilDestroyed.Add(BusSystem::OnPlayerBowReference, this, &Recorder::BowReference);
     }
     void Sound(SoundEffects s) { sounds.push_back(s); }
     void Camera(CameraType c) { cameras.push_back(c); }
     void BowReference(engine::Transform* t) { bowReferences.push_back(t); }
 
-    engine::Subscriptions subscriptions;  // released when the recorder goes
+    engine::Subscriptions untilDestroyed;  // released when the recorder goes
 };
 
 /// What one archer of the fixture is made of.
