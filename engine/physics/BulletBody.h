@@ -7,6 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Transform.h"
@@ -100,12 +103,29 @@ struct BulletBody {
     int worldIndex = -1;  // slot in the world's body list; -1 while out of the world
 };
 
-/// A joint's Bullet constraint and the bodies it ties.
+/// A joint's Bullet constraint and the bodies it ties. The constraint is made once and built again in the same
+/// memory each time the joint starts acting, so a ragdoll coming to life allocates nothing.
 struct JointConstraint {
     std::unique_ptr<btTypedConstraint> constraint;
     BulletBody* body = nullptr;
-    BulletBody* connected = nullptr;  // nullptr: tied to the world
-    bool acting = false;              // enabled in the solver (not both ends kinematic)
+    BulletBody* connected = nullptr;  // nullptr: tied to the world; both pointers are current only while acting
+    bool acting = false;              // in the solver (not both ends kinematic)
+
+    /// Builds a `T` from `args` in the memory of the one made before (allocating only the first time, or when the
+    /// kind changed), ties it to `b` and `c`, and returns it.
+    template <class T, class... Args>
+    T& Emplace(BulletBody& b, BulletBody* c, Args&&... args) {
+        body = &b;
+        connected = c;
+        if (constraint && typeid(*constraint) == typeid(T)) {
+            btTypedConstraint* old = constraint.release();
+            old->~btTypedConstraint();
+            constraint.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
+        } else {
+            constraint.reset(new T(std::forward<Args>(args)...));
+        }
+        return static_cast<T&>(*constraint);
+    }
 };
 
 /// The world frame of a joint: origin at the anchor, `primary` along the given axis of the frame (0 x, 2 z), the

@@ -240,7 +240,8 @@ void BulletWorld::SyncBody(BulletBody& b, bool forQuery) {
         if (b.hasGeometry && b.SeenUnchanged()) return;
         const BoxGeometry g = WorldBox(*b.collider);
         if (!b.hasGeometry || !(g == b.geometry)) {
-            resized = b.ResizeBox(g.halfExtents);
+            // Most changes are moves: the box keeps its size and its bounds are refreshed by the step itself.
+            resized = (!b.hasGeometry || g.halfExtents != b.geometry.halfExtents) && b.ResizeBox(g.halfExtents);
             moved = !b.hasGeometry || g.position != b.geometry.position || g.rotation != b.geometry.rotation;
             if (moved) r.setWorldTransform(ToBt(g.position, g.rotation));
             b.geometry = g;
