@@ -114,7 +114,7 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     // The renderer is reached through the display; its counters describe the last frame drawn.
     state.counters["draw_calls"] = display->Stats().drawCalls;
-    state.counters["triangles"] = display->Stats().triangles;
+    state.counters["triangles"] = static_cast<double>(display->Stats().triangles);
     state.counters["startup_ms"] = startupMs;
     state.counters["startup_window_ms"] = firstStartup.window;
     state.counters["startup_data_ms"] = firstStartup.data;
