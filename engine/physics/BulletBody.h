@@ -71,6 +71,9 @@ struct BulletBody {
 
     /// Remembers the owner's (a collider's: its object's) world matrix and box; true when they are as last seen.
     bool SeenUnchanged();
+    /// For a part on its rigid body's own object, whose pose is the body's: remembers only the box; true when it is
+    /// as last seen.
+    bool SeenBoxUnchanged();
     /// Gives the box new half extents (Bullet's margin kept inside small boxes); false when they were the same.
     bool ResizeBox(glm::vec3 halfExtents);
     /// Sets mass and inertia for the shape in use (mass 0 makes it unmovable by contacts, as kinematic needs).
@@ -92,8 +95,10 @@ struct BulletBody {
     glm::vec3 seenSize{0.0f};
     uint32_t seenVersion = 0;  // the transform's worldVersion when its matrix was last looked at
     bool seen = false;
+    bool boxSeen = false;  // SeenBoxUnchanged has remembered the box (a part on its body's object)
     bool seenKinematic = false;      // a rigid body's kind when its broadphase pairs were last made
     btTransform offset;              // a rigid body's Bullet frame in its object's unscaled frame
+    glm::vec3 syncedScale{1.0f};     // a rigid body's lossy scale when its parts were last measured
     glm::vec3 syncedPosition{0.0f};  // the owner's world pose as last read or written by the world
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool synced = false;
