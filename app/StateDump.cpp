@@ -19,6 +19,7 @@
 #include "game/flow/InfoSendUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TurnManager.h"
+#include "game/combat/Arrow.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
 #include "game/presentation/SettingSwitch.h"
@@ -77,6 +78,21 @@ json Pools(const engine::Scene& scene) {
         pools["Enemy"] = PoolState(p->Enemy);
     }
     return pools;
+}
+
+/// The arrows out of the pool: in flight or not, and where each is drawn this frame (between physics steps a flying
+/// arrow is drawn along its last step's move), in the world and on the screen.
+json Arrows(const engine::Scene& scene) {
+    json arrows = json::array();
+    if (Pooling* p = Pooling::Find(scene)) {
+        p->Arrow.ForEachActive([&](int, engine::GameObject* object) {
+            const Arrow* arrow = object ? object->GetComponent<Arrow>() : nullptr;
+            if (!arrow) return;
+            const glm::vec3 drawn = object->transform().drawnPosition();
+            arrows.push_back({{"flying", arrow->ArrowOnAir()}, {"drawn", Vec3(drawn)}, {"screen", ScreenPoint(drawn)}});
+        });
+    }
+    return arrows;
 }
 
 json Archer(int rank, int health, int maxHealth) {
@@ -268,6 +284,7 @@ json BuildStateDump(GameSession& session, bool drain) {
     const TurnManager* turns = scene.FindObjectOfType<TurnManager>();
     state["turn"] = ToString(turns ? turns->CurrentTurnType() : TurnType::None);
     state["pools"] = Pools(scene);
+    state["arrows"] = Arrows(scene);
     state["audio"] = AudioState(session, drain);
     state["haptics"] = {{"enabled", engine::Haptics::Enabled()}, {"pulses", engine::Haptics::AcceptedPulses()}};
     state["settings"] = Settings(scene, store);

@@ -11,6 +11,7 @@
 //   build/battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +25,8 @@
 #include "content/GameData.h"
 #include "content/GameSession.h"
 #include "content/screens/ScreenObjects.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/input/Pointer.h"
 #include "content/SaveFile.h"
 #include "engine/input/Screen.h"
@@ -44,6 +47,53 @@ constexpr int kLongestWaitFrames = 3600;  // a turn that does not come within a 
 constexpr int kLongestVolleyFrames = 900; // arrows land within 12 s of flight at the latest
 
 std::atomic<long> allocations{0};
+
+/// Plays nothing and keeps no log, so a frame that starts sounds allocates nothing; it keeps time for its voices
+/// as the headless game's recording backend does, so `IsPlaying` answers the game the same way.
+class QuietAudioBackend : public engine::AudioBackend {
+public:
+    QuietAudioBackend() { voices_.reserve(256); }
+    using AudioBackend::PlayOneShot;
+    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip, float) override {
+        Start({source, true, false, clip.duration()});
+    }
+    void Play(engine::AudioSourceId source, const engine::AudioClip& clip, bool loop) override {
+        std::erase_if(voices_, [&](const Voice& v) { return v.source == source && !v.oneShot; });
+        Start({source, false, loop, clip.duration()});
+    }
+    void Stop(engine::AudioSourceId source) override {
+        std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
+    }
+    void StopClip(engine::AudioSourceId source) override {
+        std::erase_if(voices_, [&](const Voice& v) { return v.source == source && !v.oneShot; });
+    }
+    void SetMasterVolume(float) override {}
+    bool IsPlaying(engine::AudioSourceId source) const override {
+        return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; });
+    }
+    bool IsClipPlaying(engine::AudioSourceId source) const override {
+        return std::any_of(voices_.begin(), voices_.end(),
+                           [&](const Voice& v) { return v.source == source && !v.oneShot; });
+    }
+    void Update(float dt) override {
+        for (Voice& v : voices_)
+            if (!v.loop) v.remaining -= dt;
+        std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= kEndSlack; });
+    }
+
+private:
+    static constexpr double kEndSlack = 1.0e-5;  // as the recording backend: half a sample at 44100 Hz
+    struct Voice {
+        engine::AudioSourceId source = 0;
+        bool oneShot = false;
+        bool loop = false;
+        double remaining = 0;
+    };
+    void Start(const Voice& v) {
+        if (v.loop || v.remaining > kEndSlack) voices_.push_back(v);
+    }
+    std::vector<Voice> voices_;
+};
 
 /// The time of one frame and of the Bullet steps inside it, seconds.
 struct FrameCost {
@@ -90,6 +140,7 @@ struct Battle {
             store.Save();
         }
         engine::Screen::SetSize(1080, 1920);
+        engine::Audio::SetBackend(std::make_unique<QuietAudioBackend>());
         session = std::make_unique<GameSession>(data, SessionConfig{saveDir, 1});
         gestures = std::make_unique<Gestures>(*session, [this] { session->Frame(kFrame); });
         gestures->Frames(2);
@@ -211,6 +262,7 @@ void BM_BattleFrame(benchmark::State& state) {
             battle.gestures->Swipe(kFullPull, kFullPull);
             volleyOut = true;
         }
+        engine::Audio::TakeStartedClips();  // the state dump's list of started sounds: emptied untimed
         const long before = allocations.load();
         const FrameCost cost = TimedFrame(*battle.session, battle.world());
         allocationsDuring += allocations.load() - before;
@@ -249,6 +301,7 @@ void BM_VolleyFrame(benchmark::State& state) {
             nextVolley();
             ++volleys;
         }
+        engine::Audio::TakeStartedClips();  // the state dump's list of started sounds: emptied untimed
         const long before = allocations.load();
         const FrameCost cost = volley.Frame(*battle);
         allocationsDuring += allocations.load() - before;

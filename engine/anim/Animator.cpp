@@ -39,6 +39,21 @@ constexpr float kFlinchHeadBack = -25.0f;
 constexpr float kFlinchArmsOut = 30.0f;
 constexpr float kFlinchArmsUp = -15.0f;
 
+// glm::angleAxis, without the sine and cosine of a zero angle (it gives exactly what angleAxis gives then).
+glm::quat AngleAxis(float radians, glm::vec3 axis) {
+    if (radians == 0.0f) return glm::quat(1.0f, axis * (radians * 0.5f));
+    return glm::angleAxis(radians, axis);
+}
+
+// EulerToQuat, value for value: a pose turns a bone about one or two of its axes, and the third costs nothing.
+glm::quat BoneTurn(glm::vec3 degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = AngleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
 }  // namespace
 
 void Animator::SetTrigger(int triggerHash) {
@@ -90,7 +105,7 @@ void Animator::Evaluate(float dt) {
 }
 
 void Animator::Pose(Transform* bone, const glm::quat& rest, glm::vec3 degrees) const {
-    if (bone) bone->SetLocalRotation(rest * EulerToQuat(degrees));
+    if (bone) bone->SetLocalRotation(rest * BoneTurn(degrees));
 }
 
 }  // namespace engine

@@ -107,6 +107,16 @@ bool BulletBody::SeenUnchanged() {
     return false;
 }
 
+bool BulletBody::SeenBoxUnchanged() {
+    const glm::vec3 center = collider->boxCenter();
+    const glm::vec3 size = collider->boxSize();
+    if (boxSeen && center == seenCenter && size == seenSize) return true;
+    seenCenter = center;
+    seenSize = size;
+    boxSeen = true;
+    return false;
+}
+
 bool BulletBody::ResizeBox(glm::vec3 halfExtents) {
     halfExtents = glm::max(halfExtents, glm::vec3(kMinHalfExtent));
     const btVector3 half = ToBt(halfExtents);

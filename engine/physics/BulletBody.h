@@ -7,6 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Transform.h"
@@ -68,6 +71,9 @@ struct BulletBody {
 
     /// Remembers the owner's (a collider's: its object's) world matrix and box; true when they are as last seen.
     bool SeenUnchanged();
+    /// For a part on its rigid body's own object, whose pose is the body's: remembers only the box; true when it is
+    /// as last seen.
+    bool SeenBoxUnchanged();
     /// Gives the box new half extents (Bullet's margin kept inside small boxes); false when they were the same.
     bool ResizeBox(glm::vec3 halfExtents);
     /// Sets mass and inertia for the shape in use (mass 0 makes it unmovable by contacts, as kinematic needs).
@@ -89,8 +95,10 @@ struct BulletBody {
     glm::vec3 seenSize{0.0f};
     uint32_t seenVersion = 0;  // the transform's worldVersion when its matrix was last looked at
     bool seen = false;
+    bool boxSeen = false;  // SeenBoxUnchanged has remembered the box (a part on its body's object)
     bool seenKinematic = false;      // a rigid body's kind when its broadphase pairs were last made
     btTransform offset;              // a rigid body's Bullet frame in its object's unscaled frame
+    glm::vec3 syncedScale{1.0f};     // a rigid body's lossy scale when its parts were last measured
     glm::vec3 syncedPosition{0.0f};  // the owner's world pose as last read or written by the world
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool synced = false;
@@ -100,12 +108,29 @@ struct BulletBody {
     int worldIndex = -1;  // slot in the world's body list; -1 while out of the world
 };
 
-/// A joint's Bullet constraint and the bodies it ties.
+/// A joint's Bullet constraint and the bodies it ties. The constraint is made once and built again in the same
+/// memory each time the joint starts acting, so a ragdoll coming to life allocates nothing.
 struct JointConstraint {
     std::unique_ptr<btTypedConstraint> constraint;
     BulletBody* body = nullptr;
-    BulletBody* connected = nullptr;  // nullptr: tied to the world
-    bool acting = false;              // enabled in the solver (not both ends kinematic)
+    BulletBody* connected = nullptr;  // nullptr: tied to the world; both pointers are current only while acting
+    bool acting = false;              // in the solver (not both ends kinematic)
+
+    /// Builds a `T` from `args` in the memory of the one made before (allocating only the first time, or when the
+    /// kind changed), ties it to `b` and `c`, and returns it.
+    template <class T, class... Args>
+    T& Emplace(BulletBody& b, BulletBody* c, Args&&... args) {
+        body = &b;
+        connected = c;
+        if (constraint && typeid(*constraint) == typeid(T)) {
+            btTypedConstraint* old = constraint.release();
+            old->~btTypedConstraint();
+            constraint.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
+        } else {
+            constraint.reset(new T(std::forward<Args>(args)...));
+        }
+        return static_cast<T&>(*constraint);
+    }
 };
 
 /// The world frame of a joint: origin at the anchor, `primary` along the given axis of the frame (0 x, 2 z), the

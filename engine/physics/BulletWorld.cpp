@@ -196,6 +196,7 @@ void BulletWorld::RebuildShape(BulletBody& b) {
         part->ResizeBox(part->geometry.halfExtents);
     }
     b.offset.setIdentity();
+    b.syncedScale = bodyTransform.lossyScale();
     if (b.parts.empty()) {
         b.rigid.setCollisionShape(&BulletBody::NoShape());
     } else if (b.parts.size() == 1) {
@@ -240,7 +241,8 @@ void BulletWorld::SyncBody(BulletBody& b, bool forQuery) {
         if (b.hasGeometry && b.SeenUnchanged()) return;
         const BoxGeometry g = WorldBox(*b.collider);
         if (!b.hasGeometry || !(g == b.geometry)) {
-            resized = b.ResizeBox(g.halfExtents);
+            // Most changes are moves: the box keeps its size and its bounds are refreshed by the step itself.
+            resized = (!b.hasGeometry || g.halfExtents != b.geometry.halfExtents) && b.ResizeBox(g.halfExtents);
             moved = !b.hasGeometry || g.position != b.geometry.position || g.rotation != b.geometry.rotation;
             if (moved) r.setWorldTransform(ToBt(g.position, g.rotation));
             b.geometry = g;
@@ -248,10 +250,18 @@ void BulletWorld::SyncBody(BulletBody& b, bool forQuery) {
         }
     } else {
         bool same = b.SeenUnchanged();
-        for (BulletBody* part : b.parts) same = part->SeenUnchanged() && same;
-        if (same && b.synced) return;
-        resized = SyncParts(b);
+        // A part on the body's own object moves with it and stays put in its frame; only its box can change it.
+        bool partsSame = true;
+        for (BulletBody* part : b.parts)
+            partsSame = (&part->owner() == &b.owner() ? part->SeenBoxUnchanged() : part->SeenUnchanged()) &&
+                        part->hasGeometry && partsSame;
+        if (same && partsSame && b.synced) return;
         const Transform& t = b.owner().transform();
+        // The parts' boxes in the body's frame change with their boxes, the poses between them and the body, and
+        // the body's scale; a body that only moved keeps them as they are.
+        const glm::vec3 scale = t.lossyScale();
+        if (!partsSame || scale != b.syncedScale) resized = SyncParts(b);
+        b.syncedScale = scale;
         const glm::vec3 p = t.position();
         const glm::quat q = t.rotation();
         if (resized || !b.synced || p != b.syncedPosition || q != b.syncedRotation) {
@@ -320,7 +330,8 @@ void BulletWorld::WriteDynamicPoses() {
         b->syncedRotation = t.rotation();
         b->synced = true;
         b->SeenUnchanged();  // what we wrote is not news at the next step
-        for (BulletBody* part : b->parts) part->SeenUnchanged();
+        for (BulletBody* part : b->parts)
+            if (&part->owner() != &b->owner()) part->SeenUnchanged();
         if (wasSynced && (fromPosition != b->syncedPosition || fromRotation != b->syncedRotation))
             StartDrawnMotion(*b, fromPosition, fromRotation);
     }

@@ -30,23 +30,18 @@ void CharacterJoint::SetSwing2Limit(float degrees) {
     Rebuild();
 }
 
-std::unique_ptr<JointConstraint> CharacterJoint::MakeConstraint(BulletBody& body, BulletBody* connected) const {
+void CharacterJoint::BuildConstraint(JointConstraint& joint, BulletBody& body, BulletBody* connected) const {
     // Bullet's cone-twist twists about the frame's x axis; its first swing span turns about z, the second about y.
     const btTransform world = JointWorldFrame(transform(), anchor(), axis(), swingAxis_, 0);
     const btTransform inBody = body.rigid.getWorldTransform().inverse() * world;
-    std::unique_ptr<btConeTwistConstraint> cone;
+    btConeTwistConstraint* cone;
     if (connected) {
         const btTransform inConnected = connected->rigid.getWorldTransform().inverse() * world;
-        cone = std::make_unique<btConeTwistConstraint>(body.rigid, connected->rigid, inBody, inConnected);
+        cone = &joint.Emplace<btConeTwistConstraint>(body, connected, body.rigid, connected->rigid, inBody, inConnected);
     } else {
-        cone = std::make_unique<btConeTwistConstraint>(body.rigid, inBody);
+        cone = &joint.Emplace<btConeTwistConstraint>(body, connected, body.rigid, inBody);
     }
     cone->setLimit(Radians(swing2Limit_), Radians(swing1Limit_), Radians(twistLimit_));
-    auto joint = std::make_unique<JointConstraint>();
-    joint->constraint = std::move(cone);
-    joint->body = &body;
-    joint->connected = connected;
-    return joint;
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ public:
     void SetSwing2Limit(float degrees);
 
 private:
-    std::unique_ptr<JointConstraint> MakeConstraint(BulletBody& body, BulletBody* connected) const override;
+    void BuildConstraint(JointConstraint& joint, BulletBody& body, BulletBody* connected) const override;
 
     glm::vec3 swingAxis_{0.0f, 1.0f, 0.0f};
     float twistLimit_ = 20.0f;

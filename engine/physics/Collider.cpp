@@ -13,6 +13,10 @@ Collider::~Collider() {
     if (world_) world_->LeaveCollider(*this);
 }
 
+void Collider::Awake() {
+    if (!own_) own_ = std::make_unique<BulletBody>(gameObject());
+}
+
 void Collider::OnEnable() { PhysicsWorld::Attach(scene()).EnterCollider(*this); }
 
 void Collider::OnDisable() {

@@ -32,6 +32,8 @@ public:
     /// True while this collider takes part in contacts and ray casts.
     bool inWorld() const { return body_ != nullptr; }
 
+    /// Makes its Bullet body ahead of time, so entering the world later allocates nothing (component callback).
+    void Awake() override;
     /// Enters the world as its object becomes active (component callback).
     void OnEnable() override;
     /// Leaves the world; its pairs end without events (component callback).

@@ -18,23 +18,18 @@ void HingeJoint::SetLimits(float minDegrees, float maxDegrees) {
     Rebuild();
 }
 
-std::unique_ptr<JointConstraint> HingeJoint::MakeConstraint(BulletBody& body, BulletBody* connected) const {
+void HingeJoint::BuildConstraint(JointConstraint& joint, BulletBody& body, BulletBody* connected) const {
     // Bullet's hinge turns about the frame's z axis.
     const btTransform world = JointWorldFrame(transform(), anchor(), axis(), glm::vec3(0, 1, 0), 2);
     const btTransform inBody = body.rigid.getWorldTransform().inverse() * world;
-    std::unique_ptr<btHingeConstraint> hinge;
+    btHingeConstraint* hinge;
     if (connected) {
         const btTransform inConnected = connected->rigid.getWorldTransform().inverse() * world;
-        hinge = std::make_unique<btHingeConstraint>(body.rigid, connected->rigid, inBody, inConnected);
+        hinge = &joint.Emplace<btHingeConstraint>(body, connected, body.rigid, connected->rigid, inBody, inConnected);
     } else {
-        hinge = std::make_unique<btHingeConstraint>(body.rigid, inBody);
+        hinge = &joint.Emplace<btHingeConstraint>(body, connected, body.rigid, inBody);
     }
     if (useLimits_) hinge->setLimit(glm::radians(minAngle_), glm::radians(maxAngle_));
-    auto joint = std::make_unique<JointConstraint>();
-    joint->constraint = std::move(hinge);
-    joint->body = &body;
-    joint->connected = connected;
-    return joint;
 }
 
 }  // namespace engine

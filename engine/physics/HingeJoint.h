@@ -17,7 +17,7 @@ public:
     void SetLimits(float minDegrees, float maxDegrees);
 
 private:
-    std::unique_ptr<JointConstraint> MakeConstraint(BulletBody& body, BulletBody* connected) const override;
+    void BuildConstraint(JointConstraint& joint, BulletBody& body, BulletBody* connected) const override;
 
     bool useLimits_ = false;
     float minAngle_ = -45.0f;

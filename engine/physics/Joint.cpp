@@ -9,7 +9,7 @@ namespace engine {
 
 Joint::Joint() = default;
 
-Joint::~Joint() {
+Joint::~Joint() {  // the constraint_ goes here, where JointConstraint is complete
     if (world_) world_->LeaveJoint(*this);
 }
 
@@ -40,7 +40,7 @@ void Joint::SetEnableCollision(bool enable) {
     Rebuild();
 }
 
-bool Joint::isConnected() const { return constraint_ != nullptr; }
+bool Joint::isConnected() const { return constraint_ && constraint_->acting; }
 
 void Joint::Rebuild() {
     if (PhysicsWorld* world = world_) {

@@ -48,8 +48,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    /// Makes the Bullet constraint in the frames given (this body's and the connected body's, or the world's).
-    virtual std::unique_ptr<JointConstraint> MakeConstraint(BulletBody& body, BulletBody* connected) const = 0;
+    /// Builds the Bullet constraint into `joint` (JointConstraint::Emplace) from the bodies' poses as they stand:
+    /// this body's frame and the connected body's, or the world's.
+    virtual void BuildConstraint(JointConstraint& joint, BulletBody& body, BulletBody* connected) const = 0;
 
     Ref<RigidBody> connectedBody_;
     bool hasConnectedBody_ =
@@ -57,7 +58,7 @@ private:
     glm::vec3 anchor_{0.0f};
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
     bool enableCollision_ = false;
-    std::unique_ptr<JointConstraint> constraint_;
+    std::unique_ptr<JointConstraint> constraint_;  // made once both bodies exist, kept while the joint waits
     PhysicsWorld* world_ = nullptr;  // set while live
 };
 

@@ -401,14 +401,20 @@ void PhysicsWorld::UpdateJoint(Joint& joint) {
     const bool acting = bothIn && (own->body_->dynamic() || (other && other->body_->dynamic()));
     if (!acting) {
         RemoveConstraint(joint);
+        // Made now, while nothing happens, so that the frame the joint starts acting in allocates nothing.
+        if (!joint.constraint_ && joint.isLive() && own && own->body_ && !otherLost && (!other || other->body_)) {
+            joint.constraint_ = std::make_unique<JointConstraint>();
+            joint.BuildConstraint(*joint.constraint_, *own->body_, other ? other->body_.get() : nullptr);
+        }
         return;
     }
-    if (joint.constraint_) return;
+    if (joint.isConnected()) return;
     BulletWorld& m = *impl_;
     // Frames from the poses as they are now: sync both bodies with their transforms first.
     m.SyncBody(*own->body_, true);
     if (other) m.SyncBody(*other->body_, true);
-    joint.constraint_ = joint.MakeConstraint(*own->body_, other ? other->body_.get() : nullptr);
+    if (!joint.constraint_) joint.constraint_ = std::make_unique<JointConstraint>();
+    joint.BuildConstraint(*joint.constraint_, *own->body_, other ? other->body_.get() : nullptr);
     joint.constraint_->acting = true;
     m.world.addConstraint(joint.constraint_->constraint.get(), !joint.enableCollision_);
     ++m.actingJoints;
@@ -420,7 +426,7 @@ void PhysicsWorld::UpdateJointsOf(const RigidBody& body) {
         Joint& j = *impl_->joints[i];
         // The joint's own body is the one on its object; comparing objects keeps this cheap with hundreds of bones.
         const bool involved = &j.gameObject() == &body.gameObject() || j.connectedBody_.get() == &body ||
-                              (j.constraint_ && (j.constraint_->body == b || j.constraint_->connected == b));
+                              (j.isConnected() && (j.constraint_->body == b || j.constraint_->connected == b));
         if (involved) UpdateJoint(j);
     }
 }
@@ -428,17 +434,17 @@ void PhysicsWorld::UpdateJointsOf(const RigidBody& body) {
 void PhysicsWorld::DropJointsOf(const RigidBody& body) {
     const BulletBody* b = body.body_.get();
     for (Joint* j : impl_->joints)
-        if (j->constraint_ && (j->constraint_->body == b || j->constraint_->connected == b)) RemoveConstraint(*j);
+        if (j->isConnected() && (j->constraint_->body == b || j->constraint_->connected == b)) RemoveConstraint(*j);
 }
 
 void PhysicsWorld::RemoveConstraint(Joint& joint) {
-    if (!joint.constraint_) return;
+    if (!joint.isConnected()) return;
     btTypedConstraint& c = *joint.constraint_->constraint;
     // A body that hung still on the joint is asleep; without the joint it must fall.
     c.getRigidBodyA().activate(true);
     c.getRigidBodyB().activate(true);
     impl_->world.removeConstraint(&c);
-    joint.constraint_.reset();
+    joint.constraint_->acting = false;  // kept, to be built again in place when the joint acts next
     --impl_->actingJoints;
 }
 

@@ -30,6 +30,13 @@ RigidBody::~RigidBody() {
     if (world_) world_->LeaveRigidBody(*this);
 }
 
+void RigidBody::Awake() {
+    if (body_) return;
+    body_ = std::make_unique<BulletBody>(gameObject());
+    body_->rigidBody = this;
+    body_->parts.reserve(4);  // the colliders it gathers, one or a few
+}
+
 void RigidBody::OnEnable() { PhysicsWorld::Attach(scene()).EnterRigidBody(*this); }
 
 void RigidBody::OnDisable() {

@@ -70,6 +70,8 @@ public:
     /// True while the body is simulated.
     bool inWorld() const;
 
+    /// Makes its Bullet body ahead of time: a ragdoll's bones come alive without allocating (component callback).
+    void Awake() override;
     /// Enters the world at its transform's pose, taking its colliders along (component callback).
     void OnEnable() override;
     /// Leaves the world at rest; its colliders fall back to the next body or stand alone (component callback).

@@ -1,6 +1,12 @@
 #include "engine/render/MeshGeometry.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -43,6 +49,44 @@ void ApplyBlendShapes(const Mesh& mesh, const std::vector<float>& weights, std::
         if (w == 0.0f || offsets.size() != out.size()) continue;
         for (std::size_t i = 0; i < out.size(); ++i) out[i] += offsets[i] * w;
     }
+}
+
+int ClosedWinding(const Mesh& mesh) {
+    if (mesh.indices.size() < 12 || !MeshProblem(mesh).empty()) return 0;  // a closed solid has four faces or more
+    // Corners welded by position: flat-shaded meshes repeat a corner for every face that meets there.
+    std::map<std::array<std::uint32_t, 3>, std::uint32_t> ids;
+    std::vector<std::uint32_t> weld(mesh.positions.size());
+    std::vector<glm::dvec3> unique;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 p = mesh.positions[i];
+        std::array<std::uint32_t, 3> key;
+        std::memcpy(key.data(), &p[0], sizeof key);
+        const auto [it, fresh] = ids.try_emplace(key, static_cast<std::uint32_t>(unique.size()));
+        if (fresh) unique.emplace_back(p);
+        weld[i] = it->second;
+    }
+    // Closed and consistently wound: every directed edge is met once, by its reverse.
+    std::unordered_map<std::uint64_t, int> edges;
+    double volume = 0.0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t v[3] = {weld[mesh.indices[t]], weld[mesh.indices[t + 1]], weld[mesh.indices[t + 2]]};
+        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;  // a sliver hides nothing and closes nothing
+        for (int e = 0; e < 3; ++e) {
+            const std::uint64_t a = v[e], b = v[(e + 1) % 3];
+            if (auto it = edges.find((b << 32) | a); it != edges.end()) {
+                if (--it->second == 0) edges.erase(it);
+            } else if (++edges[(a << 32) | b] > 1) {
+                return 0;  // two faces on the same side of an edge: not one closed surface
+            }
+        }
+        volume += glm::dot(unique[v[0]], glm::cross(unique[v[1]], unique[v[2]])) / 6.0;
+    }
+    if (!edges.empty()) return 0;
+    glm::dvec3 lo = unique.front(), hi = unique.front();
+    for (const glm::dvec3& p : unique) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const double size = glm::length(hi - lo);
+    if (std::abs(volume) <= 1e-4 * size * size * size) return 0;  // a double-sided sheet encloses nothing
+    return volume > 0.0 ? 1 : -1;
 }
 
 void BuildFlatVertices(const Mesh& mesh, const std::vector<glm::vec3>& positions, std::vector<FlatVertex>& out) {

@@ -33,4 +33,10 @@ void ApplyBlendShapes(const Mesh& mesh, const std::vector<float>& weights, std::
 /// replaces the mesh's own (pass mesh.positions, or deformed ones). `out` is overwritten.
 void BuildFlatVertices(const Mesh& mesh, const std::vector<glm::vec3>& positions, std::vector<FlatVertex>& out);
 
+/// How a mesh that closes on itself turns its outer faces: +1 when they wind counter-clockwise seen from outside
+/// (the enclosed volume is positive), -1 clockwise, 0 when it is open, flat, or not consistently wound (a sheet, a
+/// flag, a mesh with a crack). Corners at the same position count as one. Only a closed mesh hides its inner faces
+/// from every view, so only such a mesh may have them culled.
+int ClosedWinding(const Mesh& mesh);
+
 }  // namespace engine

@@ -59,6 +59,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, buffers);
     const unsigned arrays[] = {shapeVao_, skyVao_};
     glDeleteVertexArrays(2, arrays);
+    for (SkyBand& band : skyBands_)
+        if (band.query) glDeleteQueries(1, &band.query);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -128,6 +130,7 @@ bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, uv)));
 
+    for (SkyBand& band : skyBands_) glGenQueries(1, &band.query);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(skyVao_);
@@ -180,15 +183,19 @@ void Renderer::Render(Scene& scene) {
     glViewport(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
     glScissor(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
     glEnable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);  // meshes are lit on the side the camera sees, so either winding shows
+    // Meshes are lit on the side the camera sees, so either winding shows; only closed meshes cull their inner faces.
+    glDisable(GL_CULL_FACE);
+    culling_ = 0;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const SkyGradient sky = SkyGradient::FromMaterial(RenderSettings::skybox());
     const Camera* camera = FindCamera(scene);
     glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
     glDepthMask(GL_TRUE);
-    // With a camera every pixel is a mesh's or the sky's, so only the depth needs clearing.
-    glClear(camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera every pixel is a mesh's or the sky's, so only the depth needs clearing; with bands of the sky
+    // left out the colour is cleared to the horizon too, so a pixel nothing covers is never last frame's.
+    const bool skyLeftOut = camera && PlanSky(camera->ProjectionMatrix() * camera->ViewMatrix());
+    glClear(camera && !skyLeftOut ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
         const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
@@ -215,6 +222,26 @@ void Renderer::Render(Scene& scene) {
     if (frame_ % kEvictAfterFrames == 0) EvictUnused();
 }
 
+bool Renderer::PlanSky(const glm::mat4& viewProjection) {
+    const int viewport[4] = {Screen::x(), Screen::y(), viewportWidth_, viewportHeight_};
+    const bool sameView = viewProjection == skyViewProjection_ && std::equal(viewport, viewport + 4, skyViewport_);
+    skyViewProjection_ = viewProjection;
+    std::copy(viewport, viewport + 4, skyViewport_);
+    bool leftOut = false;
+    for (SkyBand& band : skyBands_) {
+        if (band.pending) {
+            GLuint available = 0, passed = 1;
+            glGetQueryObjectuiv(band.query, GL_QUERY_RESULT_AVAILABLE, &available);
+            if (available) glGetQueryObjectuiv(band.query, GL_QUERY_RESULT, &passed);
+            band.showed = !available || passed != 0;  // not known yet: as if it showed
+            band.pending = false;
+        }
+        band.draw = !sameView || band.showed || frame_ - band.drawnFrame >= kSkyRecheckFrames;
+        leftOut = leftOut || !band.draw;
+    }
+    return leftOut;
+}
+
 void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
     const glm::quat rotation = camera->transform().rotation();
     const float tanHalf = std::tan(glm::radians(camera->fieldOfView()) * 0.5f);
@@ -238,9 +265,20 @@ void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++stats_.drawCalls;
-    stats_.triangles += 2;
+    for (int i = 0; i < kSkyBands; ++i) {
+        SkyBand& band = skyBands_[static_cast<std::size_t>(i)];
+        if (!band.draw) continue;
+        const int bottom = viewportHeight_ * i / kSkyBands, top = viewportHeight_ * (i + 1) / kSkyBands;
+        glScissor(Screen::x(), Screen::y() + bottom, viewportWidth_, top - bottom);
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, band.query);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        band.pending = true;
+        band.drawnFrame = frame_;
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    glScissor(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
 }
 
 void Renderer::Upload(GpuMesh& gpu, const std::vector<FlatVertex>& vertices, bool dynamic) {
@@ -274,6 +312,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const Mesh& mesh) {
         Upload(gpu, flatVertices_, false);
         gpu.positions = mesh.positions.size();
         gpu.indices = mesh.indices.size();
+        gpu.winding = ClosedWinding(mesh);
     }
     gpu.lastFrame = frame_;
     return gpu;
@@ -344,6 +383,7 @@ void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::m
         const GpuMesh& gpu =
             batch.key.deformed ? DeformedFor(*batch.key.deformed, *batch.key.mesh) : MeshFor(*batch.key.mesh);
         if (gpu.vertexCount == 0) continue;
+        SetCulling(transparent || batch.key.deformed ? 0 : gpu.winding * Handedness(batch));
         meshProgram_.Set(meshUniforms_.materialColor, batch.key.material->color());
         glBindVertexArray(gpu.vao);
         PointInstances(batch.firstInstance);
@@ -353,7 +393,33 @@ void Renderer::DrawMeshes(const Scene& scene, const Camera& camera, const glm::m
         stats_.meshInstances += batch.instanceCount;
         stats_.triangles += static_cast<long long>(gpu.vertexCount / 3) * batch.instanceCount;
     }
+    SetCulling(0);
     glDepthMask(GL_TRUE);
+}
+
+int Renderer::Handedness(const MeshBatch& batch) const {
+    // A mirrored instance (a negative scale) turns its winding over; a batch of both kinds is not culled.
+    int sign = 0;
+    const std::vector<glm::mat4>& models = drawList_.models();
+    for (int i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i) {
+        const int s = glm::determinant(glm::mat3(models[static_cast<std::size_t>(i)])) < 0.0f ? -1 : 1;
+        if (sign != 0 && s != sign) return 0;
+        sign = s;
+    }
+    return sign;
+}
+
+void Renderer::SetCulling(int winding) {
+    if (winding == culling_) return;
+    culling_ = winding;
+    if (winding == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    // The camera's view is left-handed: the outer faces of a mesh wound counter-clockwise from outside reach the
+    // screen clockwise, so the inner ones are the counter-clockwise (GL's front) ones.
+    glEnable(GL_CULL_FACE);
+    glCullFace(winding > 0 ? GL_FRONT : GL_BACK);
 }
 
 void Renderer::UploadInstances() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -72,6 +73,7 @@ private:
         int vertexCount = 0;
         std::size_t positions = 0, indices = 0;  // the sizes it was built from: a change uploads it again
         int lastFrame = 0;
+        int winding = 0;  // ClosedWinding of the mesh: non-zero lets its inner faces be culled
     };
     struct DeformedMesh {
         GpuMesh gpu;
@@ -82,12 +84,18 @@ private:
     Renderer();
     bool Init(std::string& error, const std::string& fontPath, std::unique_ptr<Font> font = nullptr);
     const Camera* FindCamera(const Scene& scene) const;
+    /// Which bands of the sky this frame draws (see SkyBand); true when some are left out.
+    bool PlanSky(const glm::mat4& viewProjection);
     void DrawSky(const Camera* camera, const SkyGradient& sky);
     /// Draws the opaque batches (building the frame's draw list) or, with `transparent`, the glass ones.
     void DrawMeshes(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, bool transparent);
     /// Sends every instance's model and normal matrix of the frame's draw list to the GPU.
     void UploadInstances();
     void DrawShapes(const glm::mat4& viewProjection, bool depthTest);
+    /// +1 when every instance of the batch keeps its mesh's winding, -1 when every one is mirrored, 0 when mixed.
+    int Handedness(const MeshBatch& batch) const;
+    /// Culls the inner faces of a closed mesh of this winding (ClosedWinding × handedness); 0 culls nothing.
+    void SetCulling(int winding);
     GpuMesh& MeshFor(const Mesh& mesh);
     GpuMesh& DeformedFor(const SkinnedMeshRenderer& renderer, const Mesh& mesh);
     void Upload(GpuMesh& gpu, const std::vector<FlatVertex>& vertices, bool dynamic);
@@ -121,7 +129,24 @@ private:
     std::vector<FlatVertex> flatVertices_;
     RenderStats stats_;
     EffectShapes effects_;
+    // The sky is drawn in horizontal bands, each with an occlusion query. A band that showed no sky in the last
+    // frame it was drawn (the ground covers it, as on the setup screen) is left out while the camera keeps its view,
+    // and looked at again every kSkyRecheckFrames: a full-screen pass rejected pixel by pixel costs the software
+    // rasterizer about as much as shading it.
+    struct SkyBand {
+        unsigned query = 0;
+        bool pending = false;  // the query of its last draw has not been read yet
+        bool showed = true;    // some sky pixel passed the depth test the last time it was drawn
+        bool draw = true;      // drawn this frame
+        int drawnFrame = 0;
+    };
+    static constexpr int kSkyBands = 8;
+    static constexpr int kSkyRecheckFrames = 30;
+    std::array<SkyBand, kSkyBands> skyBands_{};
+    glm::mat4 skyViewProjection_{0.0f};  // the view the bands were last planned for
+    int skyViewport_[4] = {0, 0, 0, 0};
     int frame_ = 0;
+    int culling_ = 0;  // the winding face culling is set for now (0: off)
     int viewportWidth_ = 0, viewportHeight_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "game/combat/Arrow.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -19,6 +22,32 @@
 namespace {
 
 constexpr float RAD_TO_DEG = 57.29578f;
+
+// engine::QuatToEuler's z (roll) alone, value for value: the flight turn keeps the roll and sets the other two.
+float RollDegrees(glm::quat q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    if (!(std::abs(sx) < 0.9999995f)) return 0.0f;  // gimbal lock: the roll is folded into the yaw
+    float a = std::fmod(glm::degrees(std::atan2(m[0][1], m[1][1])), 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+}
+
+// glm::angleAxis, without the sine and cosine of a zero angle (exactly what angleAxis gives then).
+glm::quat AngleAxis(float radians, glm::vec3 axis) {
+    if (radians == 0.0f) return glm::quat(1.0f, axis * (radians * 0.5f));
+    return glm::angleAxis(radians, axis);
+}
+
+// engine::EulerToQuat, value for value; an arrow in flight mostly has no roll.
+glm::quat EulerToQuat(glm::vec3 degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = AngleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
 
 bool IsEnemyHitZone(const engine::GameObject& other) {
     return other.CompareTag("EnemyHead") || other.CompareTag("EnemyBody");
@@ -91,8 +120,8 @@ void Arrow::Update() {
 void Arrow::RotateArrowOnAir() {
     if (!arrowTransform || !arrowRigidbody) return;
     const glm::vec3 v = arrowRigidbody->velocity();
-    const float z = arrowTransform->eulerAngles().z;
-    arrowTransform->SetEulerAngles({-std::atan2(v.y, v.x) * RAD_TO_DEG, 90.0f, z});
+    const float z = RollDegrees(arrowTransform->rotation());
+    arrowTransform->SetRotation(EulerToQuat({-std::atan2(v.y, v.x) * RAD_TO_DEG, 90.0f, z}));
 }
 
 void Arrow::OnTriggerExit(const engine::Collider& other) {

@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -95,6 +96,36 @@ TEST_F(PhysicsJointTest, JointBetweenKinematicBodiesWaitsUntilOneTurnsDynamicAnd
     Body(thigh).SetUseGravity(false);
     RunSeconds(1.0f);
     EXPECT_LT(glm::length(thigh.transform().position() - start), 0.02f) << "no snap back to the bind pose";
+}
+
+TEST_F(PhysicsJointTest, ABoneComingAliveAllocatesNothingAndHoldsEachTime) {
+    // An archer's bone: body and box switched off and joined while the archer lives; at each death (the pool gives
+    // the archer back for the next level) they come on and turn dynamic in one frame, which must not allocate.
+    Body(thigh).SetKinematic(true);
+    Joint& joint = Join<CharacterJoint>();
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        Body(thigh).SetEnabled(false);
+        Box(thigh).SetEnabled(false);
+        thigh.transform().SetPositionAndRotation({0, 4.3f, 0}, glm::quat(1, 0, 0, 0));
+        RunFrames(2);
+        std::int64_t allocations = 0;
+        {
+            test::AllocationScope scope;
+            Box(thigh).SetEnabled(true);
+            Body(thigh).SetEnabled(true);
+            Body(thigh).SetKinematic(false);
+            allocations = scope.Count();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_TRUE(joint.isConnected());
+        EXPECT_EQ(World().jointCount(), 1);
+        RunSeconds(1.0f);
+        EXPECT_LT(Gap(), 0.05f) << "the joint built again in place holds like a new one";
+        Body(thigh).SetKinematic(true);
+        EXPECT_FALSE(joint.isConnected());
+        EXPECT_EQ(World().jointCount(), 0);
+    }
 }
 
 }  // namespace
