@@ -16,6 +16,7 @@
 #include "game/core/BusSystem.h"
 #include "game/core/IntVariable.h"
 #include "game/core/Pooling.h"
+#include "game/core/RequiredPart.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/Coin.h"
 
@@ -74,6 +75,7 @@ void UIManager::OnEnable() {
 }
 
 void UIManager::Start() {
+    RequirePart(Prices, *this, "UIManager", "Prices");  // the level-end rewards: a wiring fault shows at once
     // The backing shows only behind "Your Turn"; its colour in the scene data gives its opacity then.
     if (TurnBacking) {
         turnBackingAlpha = TurnBacking->color().a;
@@ -134,12 +136,12 @@ void UIManager::HandleLevelDone(bool isWin) {
         coinsFlying = 0;
         for (int i = 0; i < kCoinsPerWin; ++i) SpawnCoin();
         BusSystem::CallSoundPlay(SoundEffects::Win);
-        BusSystem::CallAddCoin(ToCoins(Prices ? Prices->winReward.At(archerLevel) : 0));
+        BusSystem::CallAddCoin(ToCoins(RequirePart(Prices, *this, "UIManager", "Prices").winReward.At(archerLevel)));
     } else {
         SetShown(LosePanel, true);
         PlayEntrance(LosePanel);
         BusSystem::CallSoundPlay(SoundEffects::Lose);
-        BusSystem::CallAddCoin(ToCoins(Prices ? Prices->lossReward.At(archerLevel) : 0));
+        BusSystem::CallAddCoin(ToCoins(RequirePart(Prices, *this, "UIManager", "Prices").lossReward.At(archerLevel)));
     }
 }
 
