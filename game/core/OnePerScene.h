@@ -20,7 +20,8 @@ public:
     }
 
     void Awake() final {
-        Slot& slot = scene().Service<Slot>();
+        engine::Scene& own = scene();
+        Slot& slot = own.Service<Slot>();
         T* registered = slot.instance.get();
         if (registered && registered != this) {
             // Destroyed right away so that nothing else of this duplicate runs. The reference AddComponent
