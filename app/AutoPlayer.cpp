@@ -73,10 +73,10 @@ AutoPlayer::AutoPlayer(GameSession& session, std::function<void()> frame, std::u
     : session_(session), gestures_(std::make_unique<Gestures>(session, std::move(frame))), random_(seed),
       skill_(skill) {
     // The player hears the enemy loose its volley; the report counts the arrows of each one.
-    BusSystem::OnEnemysTakeShoot.Add(this, &AutoPlayer::EnemyShot);
+    listening_.Add(BusSystem::OnEnemysTakeShoot, this, &AutoPlayer::EnemyShot);
 }
 
-AutoPlayer::~AutoPlayer() { BusSystem::OnEnemysTakeShoot.Remove(this, &AutoPlayer::EnemyShot); }
+AutoPlayer::~AutoPlayer() = default;
 
 bool AutoPlayer::WaitUntil(const std::function<bool()>& condition, float maxSeconds) {
     for (float t = 0; t < maxSeconds; t += kFrame) {

@@ -10,6 +10,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/scene/Subscriptions.h"
+
 class GameSession;
 class Gestures;
 
@@ -83,4 +85,5 @@ private:
     AutoPlayerSkill skill_;
     AttemptStats stats_;
     std::unordered_map<const void*, int> lastHealth_;
+    engine::Subscriptions listening_;  // the enemy's volleys, for the report; released with the player
 };
