@@ -18,7 +18,7 @@ public:
 
     EnemyBow();
 
-    /// Subscribes.
+    /// Listens, while live, for the enemy side's aim and shot, the level's missile and the camera reference.
     void OnEnable() override;
 
     /// Handler of OnEnemysTakeAim: takes an arrow from the pool and holds it at the bow.
