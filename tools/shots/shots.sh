@@ -69,13 +69,14 @@ headless() {
 }
 
 # pulls SIZE: candidate swipes "DX DY" from half to full power at launch angles of 14° to 40°, in pixels of that
-# size (a full swipe is a sixth of the screen along each axis).
+# size (a full swipe is 40 % of the screen's height in any direction:
+# PlayersTrajectoryManager::FULL_PULL_SCREEN_HEIGHT_FRACTION).
 pulls() {
-    local w=${1%x*} h=${1#*x}
-    awk -v w="$w" -v h="$h" 'BEGIN {
+    local h=${1#*x}
+    awk -v h="$h" 'BEGIN {
         for (a = 14; a <= 40; a += 3) for (m = 0.5; m <= 1.0001; m += 0.05) {
-            r = a * 3.14159265 / 180; pp = sqrt((cos(r) / (w / 6)) ^ 2 + (sin(r) / (h / 6)) ^ 2)
-            printf "%d %d\n", m / pp * cos(r), m / pp * sin(r)
+            r = a * 3.14159265 / 180; full = 0.4 * h
+            printf "%d %d\n", m * full * cos(r), m * full * sin(r)
         } }'
 }
 
@@ -218,9 +219,10 @@ wait 0.6" --store Tutorial=1 --store CurrentLevel=6 ;;
                 won=$(frames_until "$game" "ui.shown.WinPanel == false" "$start
 swipe ${strong_pull:-$pull}" "${STRONG[@]}")
                 [ -n "$won" ] || echo "  the top-rank volley did not win at $size: the shot shows what it did" >&2
+                # 70 frames in: the coins rise to the counter, which counts up, and Continue has popped in.
                 shoot "$size" "$name" "$start
 swipe ${strong_pull:-$pull}
-frames $((${won:-300} + 40))" "${STRONG[@]}" ;;
+frames $((${won:-300} + 70))" "${STRONG[@]}" ;;
             lose) shoot "$size" "$name" "tap StartButton
 frames 40" --store Tutorial=1 --store PlayerRank0=0 ;;
             ranks) "$LOOK" "$OUT/$size/$name.png" lineup 1 "$size" >"$TMP/look.out" 2>&1 ||
