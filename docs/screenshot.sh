@@ -12,10 +12,13 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     --script - <<'SCRIPT'
 tap StartButton
 wait 8.5
-# pull back by (60, 70) pixels and hold: the arc shows where the volley will go
-down 324 384
-move 294 349
-move 264 314
+# pull back by (190, 130) pixels, about 60 % of a full pull (40 % of the screen's height), and hold: the dotted arc
+# and the mark where it lands show where the volley will go
+down 420 460
+move 372 428
+move 325 395
+move 278 363
+move 230 330
 frames 20
 screenshot docs/screenshot.png
 up

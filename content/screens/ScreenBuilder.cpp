@@ -1,5 +1,6 @@
 #include "content/screens/ScreenBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/SharedData.h"
@@ -32,6 +33,32 @@ using namespace screens;
 constexpr float kCardInset = 60.0f;
 constexpr float kRewardY = 40.0f;
 constexpr float kRewardWidth = 600.0f;
+
+/// The coin counter's pill at rest, and what of it is not the number: the coin icon on the left with its gap, and
+/// the inset on the right, canvas units.
+constexpr glm::vec2 kCoinBarSize{270.0f, 110.0f};
+constexpr float kCoinBarIconSide = 100.0f;
+constexpr float kCoinBarRightInset = 26.0f;
+/// Width of a digit as a share of the text's line height: every DejaVu Sans digit advances 0.636 em, and a line
+/// is 1.164 em high. A little more, so that the last digit keeps clear of the icon.
+constexpr float kDigitShareOfLine = 0.56f;
+
+/// Widens the coin counter's pill to the left as the balance outgrows it, so a large balance never runs over the
+/// coin icon; it never gets narrower than at rest.
+class CoinBarFit : public engine::Component {
+public:
+    engine::RectTransform* bar = nullptr;
+    engine::Text* count = nullptr;
+
+    /// Fits the pill to the number shown this frame.
+    void LateUpdate() override {
+        if (!bar || !count) return;
+        const float digits = static_cast<float>(count->text().size());
+        const float number = digits * kDigitShareOfLine * count->fontSize();
+        const float width = std::max(kCoinBarSize.x, kCoinBarIconSide + number + kCoinBarRightInset);
+        if (bar->sizeDelta().x != width) bar->SetSizeDelta({width, bar->sizeDelta().y});
+    }
+};
 
 /// A tap handler that calls a UIManager operation while the manager lives.
 std::function<void()> Call(UIManager& manager, void (UIManager::*handler)()) {
@@ -70,14 +97,18 @@ void AddHud(engine::Scene& scene, engine::Transform& safe, ScreenObjects& out) {
     MarkCover(levelBadge.gameObject());
 
     engine::Image& coinBar = AddPanel(scene, hud.transform(), "CoinBar",
-                                      Pinned({1.0f, 1.0f}, {0.0f, -10.0f}, {270.0f, 110.0f}), style::kHudBackground,
+                                      Pinned({1.0f, 1.0f}, {0.0f, -10.0f}, kCoinBarSize), style::kHudBackground,
                                       55.0f, false);
     out.CoinBar = &coinBar;
     MarkCover(coinBar.gameObject());
     AddIcon(scene, coinBar.transform(), "CoinIcon", Pinned({0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f}), "coin",
             style::kGold);
-    out.CoinTextMesh = &AddText(scene, coinBar.transform(), "CoinTextMesh", Stretched({100.0f, 0.0f}, {26.0f, 0.0f}),
-                                "0", style::kPriceFont, style::kWhite, engine::TextAlignment::MiddleRight);
+    out.CoinTextMesh = &AddText(scene, coinBar.transform(), "CoinTextMesh",
+                                Stretched({kCoinBarIconSide, 0.0f}, {kCoinBarRightInset, 0.0f}), "0", style::kPriceFont,
+                                style::kWhite, engine::TextAlignment::MiddleRight);
+    auto& fit = coinBar.gameObject().AddComponent<CoinBarFit>();
+    fit.bar = coinBar.gameObject().GetComponent<engine::RectTransform>();
+    fit.count = out.CoinTextMesh;
 }
 
 /// The main menu: the start button at the bottom, the settings gear under the coin counter.

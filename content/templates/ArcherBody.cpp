@@ -239,6 +239,7 @@ ArcherStature& AddStature(engine::Scene& scene, engine::GameObject& root, const 
     stature.hips = gear.hips;
     stature.rig = &combat.ragdoll->rig->transform();
     stature.healthBar = &combat.healthBarCanvas->transform();
+    stature.hitLabelPoint = &combat.headshotText->transform();
     stature.cape = gear.cape;
     stature.capeRenderer = gear.cape->GetComponent<engine::MeshRenderer>();
     stature.aura = gear.aura;

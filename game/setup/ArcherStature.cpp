@@ -72,6 +72,7 @@ void ArcherStature::CaptureRest() {
     }
     healthBarRest_ = LocalOf(healthBar);
     rankLabelRest_ = LocalOf(rankLabel);
+    hitLabelPointRest_ = LocalOf(hitLabelPoint);
 }
 
 void ArcherStature::SetRank(int rank) {
@@ -171,6 +172,7 @@ void ArcherStature::Pose() {
         else hips->SetLocalRotation(hipsRestRotation_);
     }
     if (healthBar) healthBar->SetLocalPosition(healthBarRest_ * s + up);
+    if (hitLabelPoint) hitLabelPoint->SetLocalPosition(hitLabelPointRest_ * s + up);
     if (rankLabel) rankLabel->SetLocalPosition(rankLabelRest_ * s + up + glm::vec3(0.0f, hovered_ ? kHoverLabelRise : 0.0f, 0.0f));
     if (aura) {
         const float above = static_cast<float>(std::max(rank_ - AURA_FIRST_RANK, 0));

@@ -36,6 +36,8 @@ public:
     /// Over the head: they rise with the archer.
     engine::Transform* healthBar = nullptr;
     engine::Transform* rankLabel = nullptr;
+    /// The point a hit's label pops up from: it rises with the bar, so a tall rank's label never covers its bar.
+    engine::Transform* hitLabelPoint = nullptr;
     /// The bow holder's parent, which the ragdoll switches off at death: then the looks settle onto their bones.
     engine::Transform* rig = nullptr;
     /// Shown while held.
@@ -94,6 +96,7 @@ private:
     glm::quat hipsRestRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 healthBarRest_{0.0f};
     glm::vec3 rankLabelRest_{0.0f};
+    glm::vec3 hitLabelPointRest_{0.0f};
     bool captured_ = false;
     bool fallen_ = false;
     bool hovered_ = false;

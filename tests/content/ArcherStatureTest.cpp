@@ -209,6 +209,20 @@ TEST_F(ArcherStatureTest, HeldArcherRisesAndComesBackToItsExactRestingPose) {
     EXPECT_FALSE(shadow.activeSelf());
 }
 
+TEST_F(ArcherStatureTest, HitLabelsPopUpAboveTheHealthBarAtEveryRank) {
+    engine::GameObject& archer = Player();
+    const engine::Transform& bar = *archer.transform().Find("HealthBarCanvas");
+    const engine::Transform& hitPoint = *archer.transform().Find("HeadshotText");
+    SetRank(archer, 0);
+    const float rank1Gap = hitPoint.position().y - bar.position().y;
+    ASSERT_GT(rank1Gap, 0.3f);
+    for (int rank = 1; rank < RANK_COUNT; ++rank) {
+        SetRank(archer, rank);
+        EXPECT_GE(hitPoint.position().y - bar.position().y, rank1Gap - 0.001f)
+            << "Rank" << rank + 1 << "'s hit label comes down over its raised health bar";
+    }
+}
+
 TEST_F(ArcherStatureTest, RankLabelSitsOverTheHelmetAtEveryRankAndRisesOverAHeldArcherHoveringAboveIt) {
     engine::GameObject& archer = Player();
     auto& stature = *archer.GetComponent<ArcherStature>();

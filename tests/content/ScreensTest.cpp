@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Font.h"
 #include "engine/render/Icons.h"
+#include "engine/render/TextLayout.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -408,6 +411,29 @@ TEST_P(LayoutTest, SetupScreenFitsTheSafeAreaWithoutOverlaps) {
                   SafeScreen());
     for (const engine::Component* price : {screens.ArcherCostText, screens.TrampolineCostText})
         EXPECT_TRUE(Inside(RectOf(*price), RectOf(*Parent(*Parent(*price))))) << "a price label leaves its button";
+}
+
+TEST_P(LayoutTest, CoinPillFitsLargeBalancesClearOfTheLevelBadge) {
+    std::string error;
+    const std::unique_ptr<engine::Font> font = engine::Font::Load(engine::Font::DefaultPath(), error);
+    ASSERT_TRUE(font) << error;
+    engine::TextLayout layout;
+    OpenOn(GetParam());
+    for (int balance : {100000, 2147483647}) {
+        shared.Coin.Value = balance;
+        BusSystem::CallSetCoins();
+        Idle(1);
+        const engine::Text& count = *screens.CoinTextMesh;
+        ASSERT_EQ(count.text(), std::to_string(balance));
+        // The number as the renderer lays it out, in pixels.
+        const float pixelsPerFontUnit = count.fontSize() / (font->ascent() - font->descent()) * scale;
+        const float number = layout.Layout(*font, count.text(), pixelsPerFontUnit).width;
+        EXPECT_LE(number, RectOf(count).width) << balance << " runs out of its place onto the coin icon";
+        ExpectLaidOut({{"SettingsButton", screens.SettingsButton},
+                       {"LevelBadge", Parent(*screens.LevelNumber)},
+                       {"CoinBar", Parent(count)}},
+                      SafeScreen());
+    }
 }
 
 TEST_P(LayoutTest, BattleScreenFitsTheSafeAreaWithoutOverlaps) {

@@ -69,13 +69,14 @@ headless() {
 }
 
 # pulls SIZE: candidate swipes "DX DY" from half to full power at launch angles of 14° to 40°, in pixels of that
-# size (a full swipe is a sixth of the screen along each axis).
+# size (a full swipe is 40 % of the screen's height in any direction:
+# PlayersTrajectoryManager::FULL_PULL_SCREEN_HEIGHT_FRACTION).
 pulls() {
-    local w=${1%x*} h=${1#*x}
-    awk -v w="$w" -v h="$h" 'BEGIN {
+    local h=${1#*x}
+    awk -v h="$h" 'BEGIN {
         for (a = 14; a <= 40; a += 3) for (m = 0.5; m <= 1.0001; m += 0.05) {
-            r = a * 3.14159265 / 180; pp = sqrt((cos(r) / (w / 6)) ^ 2 + (sin(r) / (h / 6)) ^ 2)
-            printf "%d %d\n", m / pp * cos(r), m / pp * sin(r)
+            r = a * 3.14159265 / 180; full = 0.4 * h
+            printf "%d %d\n", m * full * cos(r), m * full * sin(r)
         } }'
 }
 
@@ -121,13 +122,14 @@ frames_until() {
     if [ -n "$failed" ]; then echo $(((failed - lines) / 2)); fi
 }
 
-# shoot SIZE NAME SCRIPT STORE_ARGS...: runs the script in a window of that size on a fresh save and writes its
-# last frame as SIZE/NAME.png.
+# [CHECK=LINES] shoot SIZE NAME SCRIPT STORE_ARGS...: runs the script in a window of that size on a fresh save and
+# writes its last frame as SIZE/NAME.png; then the script lines CHECK (expects) must hold at that frame, so a shot
+# that no longer shows what its name says fails instead of passing as a picture of something else.
 shoot() {
     local size=$1 name=$2 script=$3
     shift 3
     rm -rf "$TMP/save"
-    printf '%s\nscreenshot %s\n' "$script" "$OUT/$size/$name.png" |
+    printf '%s\nscreenshot %s\n%s\n' "$script" "$OUT/$size/$name.png" "${CHECK:-}" |
         "$BIN" --size "$size" --save-dir "$TMP/save" "$@" --script - >"$TMP/shot.out" 2>&1 ||
         { echo "  $name: failed: $(tail -n 3 "$TMP/shot.out")" >&2; FAILED=$((FAILED + 1)); }
 }
@@ -190,10 +192,11 @@ wait 0.6" --store Tutorial=1 ;;
             introduction) shoot "$size" "$name" "tap StartButton
 wait 2" --store Tutorial=1 ;;
             aim)
-                # Pressed at the swipe's start, pulled back two thirds of the hitting pull, still held.
+                # Pressed at the swipe's start, pulled back as far as the hitting pull and still held: the arc and the
+                # landing mark show where the volley will come down.
                 local x=$((w * 6 / 10)) y=$((h * 4 / 10)) dx=${pull% *} dy=${pull#* }
                 local moves="" i
-                for i in 1 2 3 4 5 6 7 8; do moves+="move $((x - dx * i / 12)) $((y - dy * i / 12))"$'\n'; done
+                for i in 1 2 3 4 5 6 7 8; do moves+="move $((x - dx * i / 8)) $((y - dy * i / 8))"$'\n'; done
                 shoot "$size" "$name" "$start
 down $x $y
 ${moves}frames 1" --store Tutorial=1 ;;
@@ -201,10 +204,11 @@ ${moves}frames 1" --store Tutorial=1 ;;
 swipe $pull
 wait 0.5" --store Tutorial=1 ;;
             hit)
-                local frames
-                frames=$(frames_until "$game" "enemies.0.health == $(full_health "$game" --store Tutorial=1)" "$start
+                local frames full
+                full=$(full_health "$game" --store Tutorial=1)
+                frames=$(frames_until "$game" "enemies.0.health == $full" "$start
 swipe $pull" --store Tutorial=1)
-                shoot "$size" "$name" "$start
+                CHECK="expect enemies.0.health < $full" shoot "$size" "$name" "$start
 swipe $pull
 frames $((${frames:-60} + 4))" --store Tutorial=1 ;;
             night) shoot "$size" "$name" "tap StartButton
@@ -218,10 +222,11 @@ wait 0.6" --store Tutorial=1 --store CurrentLevel=6 ;;
                 won=$(frames_until "$game" "ui.shown.WinPanel == false" "$start
 swipe ${strong_pull:-$pull}" "${STRONG[@]}")
                 [ -n "$won" ] || echo "  the top-rank volley did not win at $size: the shot shows what it did" >&2
-                shoot "$size" "$name" "$start
+                # 70 frames in: the coins rise to the counter, which counts up, and Continue has popped in.
+                CHECK="expect ui.shown.WinPanel == true" shoot "$size" "$name" "$start
 swipe ${strong_pull:-$pull}
-frames $((${won:-300} + 40))" "${STRONG[@]}" ;;
-            lose) shoot "$size" "$name" "tap StartButton
+frames $((${won:-300} + 70))" "${STRONG[@]}" ;;
+            lose) CHECK="expect ui.shown.LosePanel == true" shoot "$size" "$name" "tap StartButton
 frames 40" --store Tutorial=1 --store PlayerRank0=0 ;;
             ranks) "$LOOK" "$OUT/$size/$name.png" lineup 1 "$size" >"$TMP/look.out" 2>&1 ||
                 { echo "  $name: failed: $(tail -n 3 "$TMP/look.out")" >&2; FAILED=$((FAILED + 1)); } ;;
