@@ -207,8 +207,9 @@ void Renderer::Render(Scene& scene) {
 
     shapes_.clear();
     ui_.BuildScreenLayer(scene, font_.get(), shapes_);
-    glViewport(game.x, game.y, game.width, game.height);
-    DrawShapes(ScreenPixelsToClip({static_cast<float>(game.width), static_cast<float>(game.height)}), false);
+    DrawShapes(GameClipToWorldClip(game, {0, 0, viewportWidth_, viewportHeight_}) *
+                   ScreenPixelsToClip({static_cast<float>(game.width), static_cast<float>(game.height)}),
+               false);
 
     glBindVertexArray(0);
     if (frame_ % kEvictAfterFrames == 0) EvictUnused();
