@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         // The game area a window of this size would show: a landscape size plays in the portrait column, as on a
         // desktop, so headless scenarios lay out and reach the screen as a player would.
-        const engine::PixelRect area = engine::FitGameArea(cl.width, cl.height);
+        const engine::PixelRect area = engine::SplitGameArea(cl.width, cl.height).game;
         engine::Screen::SetArea(cl.width, cl.height, area.x, area.y, area.width, area.height);
     } else {
         DisplayOptions options;

@@ -7,7 +7,8 @@
 //
 // DUMP.json holds the output of a scenario script whose last JSON line is the `dump` taken with the screenshot;
 // each NAME is a key of its `ui.rects` ([x, y, w, h], pixels, origin bottom-left). A NAME ending in `?` is measured
-// only when the dump lists it.
+// only when the dump lists it. A landscape screenshot holds the game's portrait column in its middle, and the
+// rectangles count from that column's bottom-left corner.
 //
 // How the letters are told from what is behind them, knowing nothing of their colour: inside the rectangle (less a
 // small margin, which keeps rounded corners out), the pixels are split in two colour groups (k-means in RGB); the
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/GameArea.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
     }
     const float minimum = std::strtof(argv[3], nullptr);
     const nlohmann::json& rects = dump["ui"]["rects"];
+    const engine::PixelRect column = engine::FitGameArea(pic.width, pic.height);
     int status = 0;
     for (int a = 4; a < argc; ++a) {
         std::string name = argv[a];
@@ -184,8 +188,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto& r = rects[name];
-        const Measure m = Contrast(pic, static_cast<int>(std::lround(r[0].get<double>())),
-                                   static_cast<int>(std::lround(r[1].get<double>())),
+        const Measure m = Contrast(pic, column.x + static_cast<int>(std::lround(r[0].get<double>())),
+                                   column.y + static_cast<int>(std::lround(r[1].get<double>())),
                                    static_cast<int>(std::lround(r[2].get<double>())),
                                    static_cast<int>(std::lround(r[3].get<double>())));
         if (!m.found) {

@@ -2,11 +2,13 @@
 
 namespace engine {
 
-/// The screen as the game reads it: the area in pixels the game draws in and reads the pointer in.
+/// The screen as the game reads it: the area in pixels the game lays out its UI in, frames its cameras for and
+/// reads the pointer in.
 ///
 /// Headless, and in a window of portrait shape, the area is the whole drawable. A window wider than the portrait
-/// game allows shows the game as a centred column with bars at the sides (see FitGameArea); the game only ever
-/// sees that column, its origin at the column's bottom-left corner.
+/// game allows keeps the game in a centred column (see SplitGameArea); the game only ever sees that column, its
+/// origin at the column's bottom-left corner. Only the renderer looks past it: it draws the world over the whole
+/// drawable, so the sides show the scenery beyond the column's edges.
 class Screen {
 public:
     /// Width of the game's area in pixels.
@@ -17,7 +19,7 @@ public:
     static int x() { return x_; }
     /// Bottom edge of the game's area inside the drawable, in pixels from the drawable's bottom.
     static int y() { return y_; }
-    /// The whole drawable in pixels, bars included.
+    /// The whole drawable in pixels, the sides beside the game's column included.
     static int drawableWidth() { return drawableWidth_; }
     static int drawableHeight() { return drawableHeight_; }
 

@@ -30,7 +30,7 @@ class EventPump {
 public:
     /// The window's size in SDL's window units, its drawable size in pixels and the bottom-left corner of the
     /// game's area in the drawable; mouse and touch positions are scaled from the first to the second and then
-    /// counted from that corner (a pointer on a side bar lies outside the game's area).
+    /// counted from that corner (a pointer on the scenery at a side lies outside the game's area).
     void SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize, glm::ivec2 areaOrigin = {0, 0});
     /// Callbacks for the lifecycle changes; missing ones are skipped.
     void SetLifecycleCallbacks(LifecycleCallbacks callbacks) { callbacks_ = std::move(callbacks); }

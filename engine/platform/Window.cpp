@@ -167,7 +167,8 @@ void Window::RefreshSize() {
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    const PixelRect area = FitGameArea(dw, dh);
+    // The world is drawn over the whole drawable; the game, and the pointer it reads, keep to the column.
+    const PixelRect area = SplitGameArea(dw, dh).game;
     pump_.SetViewport({w, h}, {dw, dh}, {area.x, area.y});
     if (dw > 0 && dh > 0) Screen::SetArea(dw, dh, area.x, area.y, area.width, area.height);
     RememberWindowed();

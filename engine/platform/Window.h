@@ -35,7 +35,8 @@ struct WindowConfig {
 /// The pump feeds engine::Pointer once per frame and keeps engine::Screen at the drawable size in pixels; the
 /// lifecycle callbacks say when the app pauses, loses focus or should quit. F11 toggles fullscreen. The window
 /// cannot shrink below a size that keeps the portrait layout readable, and a window wider than the portrait game
-/// shows it as a centred column between bars (engine::Screen then holds that column; see FitGameArea). Works on a
+/// keeps the game in a centred column with the world's scenery filling the sides (engine::Screen then holds that
+/// column; see SplitGameArea). Works on a
 /// desktop, under xvfb and on the offscreen driver (Mesa software GL, no X). Destroying the window releases the
 /// context, so destroy the renderer first.
 class Window {

@@ -9,6 +9,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/GameArea.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/EffectShapes.h"
 #include "engine/render/Font.h"
@@ -173,15 +174,14 @@ const Camera* Renderer::FindCamera(const Scene& scene) const {
 void Renderer::Render(Scene& scene) {
     ++frame_;
     stats_ = {};
-    viewportWidth_ = std::max(Screen::width(), 1);
-    viewportHeight_ = std::max(Screen::height(), 1);
-    // A window wider than the portrait game shows it between two bars; the scissor keeps every clear inside it.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
-    if (viewportWidth_ < Screen::drawableWidth() || viewportHeight_ < Screen::drawableHeight())
-        glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
-    glScissor(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
+    // The world fills the whole drawable; the game's column (engine::Screen) holds the UI and is what the cameras
+    // frame, widened to the drawable by GameClipToWorldClip so the sides show the scenery beyond its edges.
+    viewportWidth_ = std::max(Screen::drawableWidth(), 1);
+    viewportHeight_ = std::max(Screen::drawableHeight(), 1);
+    const PixelRect game{Screen::x(), Screen::y(), std::max(Screen::width(), 1), std::max(Screen::height(), 1)};
+    glViewport(0, 0, viewportWidth_, viewportHeight_);
+    // The scissor cuts the sky into its bands; else it spans the whole drawable.
+    glScissor(0, 0, viewportWidth_, viewportHeight_);
     glEnable(GL_SCISSOR_TEST);
     // Meshes are lit on the side the camera sees, so either winding shows; only closed meshes cull their inner faces.
     glDisable(GL_CULL_FACE);
@@ -198,7 +198,8 @@ void Renderer::Render(Scene& scene) {
     glClear(camera && !skyLeftOut ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
-        const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        const glm::mat4 viewProjection = GameClipToWorldClip(game, {0, 0, viewportWidth_, viewportHeight_}) *
+                                         camera->ProjectionMatrix() * camera->ViewMatrix();
         // Opaque meshes first, then the sky behind them, then glass: the depth test rejects every sky pixel a
         // mesh already covers, so the software rasterizer shades each pixel about once.
         DrawMeshes(scene, *camera, viewProjection, false);
@@ -216,14 +217,16 @@ void Renderer::Render(Scene& scene) {
 
     shapes_.clear();
     ui_.BuildScreenLayer(scene, font_.get(), shapes_);
-    DrawShapes(ScreenPixelsToClip({static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_)}), false);
+    DrawShapes(GameClipToWorldClip(game, {0, 0, viewportWidth_, viewportHeight_}) *
+                   ScreenPixelsToClip({static_cast<float>(game.width), static_cast<float>(game.height)}),
+               false);
 
     glBindVertexArray(0);
     if (frame_ % kEvictAfterFrames == 0) EvictUnused();
 }
 
 bool Renderer::PlanSky(const glm::mat4& viewProjection) {
-    const int viewport[4] = {Screen::x(), Screen::y(), viewportWidth_, viewportHeight_};
+    const int viewport[4] = {0, 0, viewportWidth_, viewportHeight_};
     const bool sameView = viewProjection == skyViewProjection_ && std::equal(viewport, viewport + 4, skyViewport_);
     skyViewProjection_ = viewProjection;
     std::copy(viewport, viewport + 4, skyViewport_);
@@ -269,7 +272,7 @@ void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
         SkyBand& band = skyBands_[static_cast<std::size_t>(i)];
         if (!band.draw) continue;
         const int bottom = viewportHeight_ * i / kSkyBands, top = viewportHeight_ * (i + 1) / kSkyBands;
-        glScissor(Screen::x(), Screen::y() + bottom, viewportWidth_, top - bottom);
+        glScissor(0, bottom, viewportWidth_, top - bottom);
         glBeginQuery(GL_ANY_SAMPLES_PASSED, band.query);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glEndQuery(GL_ANY_SAMPLES_PASSED);
@@ -278,7 +281,7 @@ void Renderer::DrawSky(const Camera* camera, const SkyGradient& sky) {
         ++stats_.drawCalls;
         stats_.triangles += 2;
     }
-    glScissor(Screen::x(), Screen::y(), viewportWidth_, viewportHeight_);
+    glScissor(0, 0, viewportWidth_, viewportHeight_);
 }
 
 void Renderer::Upload(GpuMesh& gpu, const std::vector<FlatVertex>& vertices, bool dynamic) {
@@ -500,7 +503,7 @@ RgbaImage Renderer::ReadPixels() const {
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     if (image.rgba.empty()) return image;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(Screen::x(), Screen::y(), image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     FlipRows(image);
     // The framebuffer's alpha is whatever blending left there; a screenshot is opaque.
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

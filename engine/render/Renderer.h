@@ -27,12 +27,13 @@ struct SkyGradient;
 
 /// Draws a frame of a scene with OpenGL 3.3 core (in the subset OpenGL ES 3.0 shares).
 ///
-/// A frame, over the whole screen (engine::Screen's size): the sky gradient; every live MeshRenderer,
-/// flat-shaded by the scene's first live Light and the ambient light, batched so renderers sharing a mesh and a
-/// material take one instanced draw call (blend-shaped ones, deformed on the CPU, take one each); transparent
-/// materials after the opaque ones, far to near; then particles, trails, 3D labels and world-space canvases;
-/// last, the screen canvases on top. The camera is the scene's main camera (with none, only the sky's horizon
-/// colour and the screen canvases are drawn). Needs a current GL context for its whole life.
+/// A frame, over the whole drawable (what the cameras frame for the game's column, engine::Screen, widened):
+/// the sky gradient; every live MeshRenderer, flat-shaded by the scene's first live Light and the ambient light,
+/// batched so renderers sharing a mesh and a material take one instanced draw call (blend-shaped ones, deformed on
+/// the CPU, take one each); transparent materials after the opaque ones, far to near; then particles, trails, 3D
+/// labels and world-space canvases; last, the screen canvases on top, in the game's column. The camera is the
+/// scene's main camera (with none, only the sky's horizon colour and the screen canvases are drawn). Needs a
+/// current GL context for its whole life.
 class Renderer {
 public:
     /// Compiles the shaders and bakes the font. On failure returns nullptr and sets `error` to one line. A font
@@ -50,7 +51,7 @@ public:
     /// Draw calls and triangles of the last frame.
     const RenderStats& Stats() const { return stats_; }
 
-    /// The frame drawn last, read back from the GPU (call before the window swaps it away).
+    /// The frame drawn last, the whole drawable, read back from the GPU (call before the window swaps it away).
     RgbaImage ReadPixels() const;
     /// Writes the frame drawn last as a PNG (call before the window swaps it away). On failure returns false
     /// and sets `error` to one line naming the file.
@@ -147,7 +148,7 @@ private:
     int skyViewport_[4] = {0, 0, 0, 0};
     int frame_ = 0;
     int culling_ = 0;  // the winding face culling is set for now (0: off)
-    int viewportWidth_ = 0, viewportHeight_ = 0;
+    int viewportWidth_ = 0, viewportHeight_ = 0;  // the whole drawable, pixels
 };
 
 }  // namespace engine

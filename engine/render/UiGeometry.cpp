@@ -4,8 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/ShapeBuilder.h"
 #include "engine/render/TextMesh.h"
@@ -36,6 +38,23 @@ glm::vec2 AlignmentFractions(TextAlignment a) {
 glm::mat4 FacingCamera(const Transform& t, const Camera& camera) {
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), t.position());
     return place * glm::mat4_cast(camera.transform().rotation()) * glm::scale(glm::mat4(1.0f), t.lossyScale());
+}
+
+/// A screen image that covers the whole game column is a backdrop (a panel's dimming): in a window wider than
+/// the column it reaches over the scenery at the sides too, else the dimmed column would stand out as a box.
+/// Returns the element's matrix, stretched from the column to the whole drawable for such a backdrop.
+glm::mat4 BackdropOverWholeDrawable(const glm::mat4& toScreen, const Rect& rect) {
+    const glm::vec2 column(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 drawable(static_cast<float>(Screen::drawableWidth()), static_cast<float>(Screen::drawableHeight()));
+    if (column == drawable || column.x <= 0.0f || column.y <= 0.0f) return toScreen;
+    const glm::vec2 a(toScreen * glm::vec4(rect.x, rect.y, 0.0f, 1.0f));
+    const glm::vec2 b(toScreen * glm::vec4(rect.x + rect.width, rect.y + rect.height, 0.0f, 1.0f));
+    if (glm::any(glm::greaterThan(glm::min(a, b), glm::vec2(0.5f))) ||
+        glm::any(glm::lessThan(glm::max(a, b), column - 0.5f)))
+        return toScreen;
+    const glm::vec2 origin(static_cast<float>(Screen::x()), static_cast<float>(Screen::y()));
+    return glm::translate(glm::mat4(1.0f), glm::vec3(-origin, 0.0f)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(drawable / column, 1.0f)) * toScreen;
 }
 
 }  // namespace
@@ -116,7 +135,11 @@ void UiGeometry::BuildScreenLayer(Scene& scene, const Font* font, std::vector<Sh
     }
     std::stable_sort(elements_.begin(), elements_.end(),
                      [](const Element& a, const Element& b) { return a.sortOrder < b.sortOrder; });
-    for (const Element& e : elements_) Emit(e, font, out);
+    for (Element& e : elements_) {
+        if (!LiveComponent<Text>(*e.object))
+            e.toWorld = BackdropOverWholeDrawable(e.toWorld, e.object->GetComponent<RectTransform>()->localRect());
+        Emit(e, font, out);
+    }
 }
 
 void UiGeometry::EmitTextMesh(const TextMesh& label, const Camera& camera, const Font& font,

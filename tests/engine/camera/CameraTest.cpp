@@ -108,6 +108,17 @@ TEST_F(CameraProjectionTest, FieldOfViewAndOrthographicSizeSpanTheScreenHeight) 
     EXPECT_NEAR(camera.WorldToScreenPoint({4 * 1080.0f / 1920.0f, 0, 3}).x, 1080, 0.05f);
 }
 
+TEST_F(CameraProjectionTest, AWideWindowFramesThePortraitColumnNotTheWindow) {
+    // A 1280 x 720 window keeps the game in a 540 x 720 column: the camera's aspect, its screen points and rays are
+    // the column's, so the column shows what a 540 x 720 screen shows (the renderer widens it to the window).
+    Screen::SetArea(1280, 720, 370, 0, 540, 720);
+    EXPECT_FLOAT_EQ(camera.aspect(), 0.75f);
+    camera.SetFieldOfView(60);
+    const float edge = 10.0f * std::tan(glm::radians(30.0f));
+    ExpectVec(camera.WorldToScreenPoint({edge * 0.75f, edge, 10}), {540, 720, 10}, 0.05f);
+    ExpectVec(camera.ScreenPointToRay({270, 360}).direction, camera.transform().forward());
+}
+
 TEST(MainCameraTest, IsTheCameraTaggedMainCameraElseTheFirstLiveOne) {
     Scene scene;
     EXPECT_EQ(Camera::main(), nullptr);

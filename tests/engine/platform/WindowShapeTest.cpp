@@ -1,12 +1,16 @@
-// The window's shape and pace without a display: the portrait game's column in any window, the placement kept
-// between runs, the frame pacer and the --stats line.
+// The window's shape and pace without a display: the portrait game's column in any window and the world around
+// it, the placement kept between runs, the frame pacer and the --stats line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/FrameStats.h"
@@ -23,13 +27,56 @@ TEST(GameAreaTest, APortraitWindowIsAllGameAndAWiderOneGetsACentredColumn) {
     const Case cases[] = {
         {540, 960, {0, 0, 540, 960}},     // a phone's shape: all of it
         {768, 1024, {0, 0, 768, 1024}},   // exactly the widest portrait shape
-        {1280, 1024, {256, 0, 768, 1024}},  // a desktop in fullscreen: bars of 256 each
+        {1280, 1024, {256, 0, 768, 1024}},  // a desktop in fullscreen: sides of 256 each
         {1000, 640, {260, 0, 480, 640}},  // a landscape window
-        {1001, 640, {260, 0, 480, 640}},  // an odd pixel goes to the right bar
+        {1001, 640, {260, 0, 480, 640}},  // an odd pixel goes to the right side
         {0, 0, {0, 0, 1, 1}},             // a window being minimised reports nothing sensible
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitGameArea(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+// The world fills every window; the game keeps its column, and the cameras' projection made for that column
+// lands each point it shows on the same window pixel once widened to the world.
+TEST(GameAreaTest, TheWorldFillsTheWindowAndKeepsTheColumnsPixels) {
+    struct Case {
+        const char* shape;
+        int width, height;
+        PixelRect game;
+    };
+    const Case cases[] = {
+        {"portrait phone", 1080, 2400, {0, 0, 1080, 2400}},
+        {"3 : 4 tablet", 768, 1024, {0, 0, 768, 1024}},
+        {"16 : 9 monitor", 1280, 720, {370, 0, 540, 720}},
+        {"21 : 9 monitor", 2560, 1080, {875, 0, 810, 1080}},
+        {"odd width", 1281, 720, {370, 0, 540, 720}},
+        {"tiny", 3, 2, {0, 0, 2, 2}},
+        {"minimised", 0, 0, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const GameViewports v = SplitGameArea(c.width, c.height);
+        EXPECT_EQ(v.world, (PixelRect{0, 0, std::max(c.width, 1), std::max(c.height, 1)}));
+        EXPECT_EQ(v.game, c.game);
+        const glm::mat4 widen = GameClipToWorldClip(v.game, v.world);
+        // Clip points of the column (w = 2.5, as after a perspective projection): its corners, centre and a
+        // point beyond its left side, which the world now shows.
+        const glm::vec2 columnNdc[] = {{-1, -1}, {1, 1}, {0, 0}, {0.5f, -0.25f}, {-1.8f, 0.0f}};
+        for (const glm::vec2 ndc : columnNdc) {
+            const glm::vec4 world = widen * glm::vec4(ndc * 2.5f, 0.3f, 2.5f);
+            const auto pixel = [](float n, int start, int size) {
+                return static_cast<float>(start) + (n + 1.0f) * 0.5f * static_cast<float>(size);
+            };
+            EXPECT_NEAR(pixel(world.x / world.w, v.world.x, v.world.width), pixel(ndc.x, v.game.x, v.game.width),
+                        1e-3f);
+            EXPECT_NEAR(pixel(world.y / world.w, v.world.y, v.world.height), pixel(ndc.y, v.game.y, v.game.height),
+                        1e-3f);
+            EXPECT_FLOAT_EQ(world.z, 0.3f) << "depth is left alone";
+        }
+        if (v.game == v.world) {
+            EXPECT_EQ(widen, glm::mat4(1.0f)) << "a portrait window draws as before";
+        }
+    }
 }
 
 class PlacementTest : public ::testing::Test {

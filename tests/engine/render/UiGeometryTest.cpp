@@ -113,6 +113,44 @@ TEST_F(UiLayersTest, AnImageIsDrawnExactlyOverItsScreenRectOnAHalfSizeScreen) {
     EXPECT_NEAR(topRight.y, 1.0f - 2.0f * 30.0f / 960.0f, 1e-5f) << "30 px from the top";
 }
 
+// A 1280 x 720 window keeps the game in a 540 x 720 column from x 370: a backdrop over the whole column (a panel's
+// dimming) reaches over the scenery at both sides, in the column's pixels; anything smaller, or a text stretched
+// over the column, stays where its rectangle is; in a portrait window the backdrop is just the column.
+TEST_F(UiLayersTest, ABackdropOverTheWholeColumnCoversTheWholeWindow) {
+    auto stretched = [&](const char* name) -> GameObject& {
+        RectTransform& r = scene.CreateGameObject(name, &canvas.transform()).AddComponent<RectTransform>();
+        r.SetAnchors({0, 0}, {1, 1});
+        r.SetSizeDelta({0, 0});
+        return r.gameObject();
+    };
+    stretched("Backdrop").AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+    ImageAt("Panel", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 600});
+    Text& caption = stretched("Caption").AddComponent<Text>();
+    caption.SetText("Victory!");
+    struct Case {
+        const char* window;
+        int drawableWidth, drawableHeight, x, width, height;
+        float left, right;
+    };
+    const Case cases[] = {{"16 : 9", 1280, 720, 370, 540, 720, -370.0f, 910.0f},
+                          {"portrait", 540, 960, 0, 540, 960, 0.0f, 540.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        Screen::SetArea(c.drawableWidth, c.drawableHeight, c.x, 0, c.width, c.height);
+        const std::vector<ShapeVertex>& v = ScreenLayer();
+        ASSERT_GT(v.size(), 12u);
+        const Bounds backdrop = BoundsOf(v, 0, 6), panel = BoundsOf(v, 6, 12), text = BoundsOf(v, 12);
+        EXPECT_NEAR(backdrop.lo.x, c.left, 1e-2f);
+        EXPECT_NEAR(backdrop.hi.x, c.right, 1e-2f);
+        EXPECT_NEAR(backdrop.lo.y, 0.0f, 1e-2f);
+        EXPECT_NEAR(backdrop.hi.y, static_cast<float>(c.height), 1e-2f);
+        const float scale = canvas.scaleFactor();
+        EXPECT_NEAR(panel.hi.x - panel.lo.x, 800.0f * scale, 1e-2f) << "a panel keeps its size";
+        EXPECT_GT(text.lo.x, 0.0f) << "letters stay inside the column";
+        EXPECT_LT(text.hi.x, static_cast<float>(c.width));
+    }
+}
+
 TEST_F(UiLayersTest, ShapesCarryWhatTheShaderCutsThemWith) {
     Image& rounded = ImageAt("Button", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
     rounded.SetCornerRadius(80.0f);
