@@ -22,9 +22,9 @@ namespace {
 // the battle cameras stand far enough behind a full five-row army to keep all of it in a portrait frame.
 constexpr glm::vec3 kMergeOffset{-14.0f, 20.0f, 0.0f};
 // The player's camera stands a little to the −z side: the dotted arc, drawn in the middle lane, shows its curve.
-constexpr glm::vec3 kPlayerOffset{-16.0f, 9.0f, -5.0f};
+constexpr glm::vec3 kPlayerOffset{-14.0f, 12.0f, -9.0f};
 // Turned back toward +z so that the army, nearer than the enemy, stays centred across the narrow screen.
-constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 1.9f};
+constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 2.5f};
 constexpr glm::vec3 kEnemyOffset{26.0f, 11.0f, 0.0f};
 constexpr glm::vec3 kEnemyLookAhead{-16.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kArrowCameraRest{-20.0f, 8.0f, 0.0f};
