@@ -27,6 +27,8 @@ namespace {
 
 /// The landing target: 4 m across, so that it reads as a target at the enemy's distance on a phone.
 constexpr glm::vec3 kLandingMarkerScale{2.0f, 1.0f, 2.0f};
+/// How far the landing target lies above the enemy's grass, metres: clear of it, so that it never flickers.
+constexpr float kLandingMarkerLift = 0.03f;
 
 const TuningValues& TuningOf(const LevelRefs& refs) {
     if (refs.level) return refs.level->tuning;
@@ -73,7 +75,7 @@ void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning&
     renderer.mesh = &BattleMeshes::LandingTarget();
     renderer.SetSharedMaterial(&BattleMeshes::LandingTargetMaterial());
     aiming.landingMarker = &marker.transform();
-    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP;
+    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP + kLandingMarkerLift;
 }
 
 void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire, int lossesInARow) {

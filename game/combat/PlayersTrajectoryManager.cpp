@@ -180,7 +180,7 @@ void PlayersTrajectoryManager::PlaceLandingMarker() {
         return;
     }
     const float t = (velocity.y + std::sqrt(discriminant)) / fall;
-    landingMarker->SetPosition({startX + velocity.x * t, landingHeight + LANDING_MARKER_LIFT, 0.0f});
+    landingMarker->SetPosition({startX + velocity.x * t, landingHeight, 0.0f});
     constexpr float kTurn = 6.2831853f;
     const float pulse = 1.0f + LANDING_MARKER_PULSE * std::sin(kTurn * LANDING_MARKER_PULSE_HZ * engine::Time::time());
     landingMarker->SetLocalScale({landingMarkerScale.x * pulse, landingMarkerScale.y, landingMarkerScale.z * pulse});

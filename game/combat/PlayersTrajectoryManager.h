@@ -34,14 +34,12 @@ public:
     /// Optional: the mark put on the ground where the aimed arc comes down while the finger is held; put away
     /// with the live dots.
     engine::Transform* landingMarker = nullptr;
-    /// Height of the ground the landing mark lies on, metres.
+    /// Height the landing mark lies at, metres: the arc is followed down to it.
     float landingHeight = 0.0f;
 
     /// A pull this long, as a fraction of the screen's height and in any direction, is a full-strength swipe: a
     /// thumb's comfortable travel, so that the whole power range is spread over it.
     static constexpr float FULL_PULL_SCREEN_HEIGHT_FRACTION = 0.4f;
-    /// How far the landing mark lies above landingHeight, metres: clear of the grass, so that it never flickers.
-    static constexpr float LANDING_MARKER_LIFT = 0.03f;
     /// The landing mark breathes: its size swings by this fraction, this many times a second, to catch the eye.
     static constexpr float LANDING_MARKER_PULSE = 0.08f;
     static constexpr float LANDING_MARKER_PULSE_HZ = 1.5f;
