@@ -22,6 +22,7 @@
 #include "game/combat/Arrow.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Player.h"
+#include "game/combat/PlayersTrajectoryManager.h"
 #include "game/presentation/SettingSwitch.h"
 #include "game/presentation/SettingsManager.h"
 #include "game/presentation/VirtualCameraManager.h"
@@ -65,6 +66,16 @@ json ScreenPoint(const glm::vec3& world) {
     const glm::vec3 p = camera->WorldToScreenPoint(world);
     if (p.z <= 0.0f) return nullptr;
     return json::array({p.x, p.y});
+}
+
+/// The aim's landing mark while the player drags, in the world and on the screen; null while none shows.
+json Aim(engine::Scene& scene) {
+    const auto* aiming = scene.FindObjectOfType<PlayersTrajectoryManager>();
+    json aim = {{"landing", nullptr}};
+    if (!aiming || !aiming->LandingShown()) return aim;
+    const glm::vec3 at = aiming->landingMarker->position();
+    aim["landing"] = {{"world", Vec3(at)}, {"screen", ScreenPoint(at)}};
+    return aim;
 }
 
 json PoolState(const Pool& pool) { return {{"active", pool.ActiveCount()}, {"waiting", pool.WaitingCount()}}; }
@@ -281,6 +292,7 @@ json BuildStateDump(GameSession& session, bool drain) {
     state["platform"] = Platform(scene);
     state["ui"] = Ui(scene, session.screens());
     state["camera"] = LiveCamera(scene);
+    state["aim"] = Aim(scene);
     const TurnManager* turns = scene.FindObjectOfType<TurnManager>();
     state["turn"] = ToString(turns ? turns->CurrentTurnType() : TurnType::None);
     state["pools"] = Pools(scene);

@@ -1,6 +1,7 @@
 #include "content/art/BattleMeshes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -43,9 +44,52 @@ engine::Mesh MakeAimDot() {
     return mesh;
 }
 
+/// One flat band between radii `inner` and `outer` (fractions of the target's radius), facing +y, in `color`.
+void AddBand(engine::Mesh& mesh, float inner, float outer, glm::vec4 color) {
+    constexpr int kSegments = 40;  // round at any size a phone shows it
+    constexpr float kTurn = 6.2831853f;
+    const float r0 = inner * BattleMeshes::LANDING_TARGET_RADIUS, r1 = outer * BattleMeshes::LANDING_TARGET_RADIUS;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = kTurn * static_cast<float>(i) / kSegments, a1 = kTurn * static_cast<float>(i + 1) / kSegments;
+        const glm::vec3 d0{std::cos(a0), 0.0f, std::sin(a0)}, d1{std::cos(a1), 0.0f, std::sin(a1)};
+        const std::array<glm::vec3, 4> quad{d0 * r0, d0 * r1, d1 * r1, d1 * r0};
+        for (const int k : {0, 1, 2, 0, 2, 3}) {
+            mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
+            mesh.positions.push_back(quad[static_cast<std::size_t>(k)]);
+            mesh.normals.emplace_back(0.0f, 1.0f, 0.0f);
+            mesh.colors.push_back(color);
+        }
+    }
+}
+
+engine::Mesh MakeLandingTarget() {
+    const glm::vec4 edge{0.04f, 0.04f, 0.06f, 1.0f};
+    const glm::vec4 bright{1.0f, 0.92f, 0.35f, 1.0f};  // warm yellow: unlike grass, water, sky and both armies
+    engine::Mesh mesh;
+    mesh.name = "LandingTarget";
+    // Outward: the centre dot, its edge, a see-through gap (the ground shows), the ring's inner edge, the ring, its
+    // outer edge. The bands never overlap, so nothing flickers.
+    AddBand(mesh, 0.0f, 0.2f, bright);
+    AddBand(mesh, 0.2f, 0.3f, edge);
+    AddBand(mesh, 0.5f, 0.58f, edge);
+    AddBand(mesh, 0.58f, 0.86f, bright);
+    AddBand(mesh, 0.86f, 1.0f, edge);
+    return mesh;
+}
+
 }  // namespace
 
 namespace BattleMeshes {
+
+const engine::Mesh& LandingTarget() {
+    static const engine::Mesh mesh = MakeLandingTarget();
+    return mesh;
+}
+
+engine::Material& LandingTargetMaterial() {
+    static engine::Material material("LandingTarget", glm::vec4(1.8f, 1.8f, 1.8f, 1.0f));
+    return material;
+}
 
 const engine::Mesh& AimDot() {
     static const engine::Mesh mesh = MakeAimDot();

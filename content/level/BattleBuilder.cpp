@@ -25,8 +25,10 @@
 
 namespace {
 
-/// The landing mark: a dot squashed into a disc about 1.7 m across and a few centimetres high.
-constexpr glm::vec3 kLandingMarkerScale{6.0f, 0.35f, 6.0f};
+/// The landing target: 4 m across, so that it reads as a target at the enemy's distance on a phone.
+constexpr glm::vec3 kLandingMarkerScale{2.0f, 1.0f, 2.0f};
+/// How far the landing target lies above the enemy's grass, metres: clear of it, so that it never flickers.
+constexpr float kLandingMarkerLift = 0.03f;
 
 const TuningValues& TuningOf(const LevelRefs& refs) {
     if (refs.level) return refs.level->tuning;
@@ -64,16 +66,16 @@ void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning&
     aiming.aimPointOffsetY = aim.aimPointOffsetY;
     aiming.shootPower = aim.shootPower;
 
-    // Where the aimed arc comes down: a flat white disc on the enemy's grass, far easier to lay onto an enemy than
-    // the dots' direction alone. The dots' own mesh, squashed.
+    // Where the aimed arc comes down: a bold target on the enemy's grass, far easier to lay onto an enemy than the
+    // dots' direction alone.
     engine::GameObject& marker = scene.CreateGameObject("LandingMarker", &battle);
     marker.transform().SetPosition(PlayersTrajectoryManager::HIDDEN_DOT_POSITION);
     marker.transform().SetLocalScale(kLandingMarkerScale);
     auto& renderer = marker.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = &BattleMeshes::AimDot();
-    renderer.SetSharedMaterial(&BattleMeshes::AimDotLive());
+    renderer.mesh = &BattleMeshes::LandingTarget();
+    renderer.SetSharedMaterial(&BattleMeshes::LandingTargetMaterial());
     aiming.landingMarker = &marker.transform();
-    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP;
+    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP + kLandingMarkerLift;
 }
 
 void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire, int lossesInARow) {

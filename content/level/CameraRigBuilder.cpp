@@ -21,10 +21,13 @@ namespace {
 // Offsets in world metres. The player's grid grows toward -x from its front row and the enemy's toward +x, so
 // the battle cameras stand far enough behind a full five-row army to keep all of it in a portrait frame.
 constexpr glm::vec3 kMergeOffset{-14.0f, 20.0f, 0.0f};
-// The player's camera stands a little to the −z side: the dotted arc, drawn in the middle lane, shows its curve.
-constexpr glm::vec3 kPlayerOffset{-16.0f, 9.0f, -5.0f};
-// Turned back toward +z so that the army, nearer than the enemy, stays centred across the narrow screen.
-constexpr glm::vec3 kPlayerLookAhead{14.0f, 0.0f, 1.9f};
+// The player's camera stands well to the −z side and above: the dotted arc, drawn in the middle lane, is seen about
+// 20 degrees from its own plane, so it shows as a curve rising and falling toward the enemy, not as a line up the
+// screen; high enough that the arc's top stays below the HUD.
+constexpr glm::vec3 kPlayerOffset{-16.0f, 12.0f, -10.0f};
+// Turned back toward +z so that both the army, nearer, and the enemy's deepest rows, farther and so further to the
+// right, stay inside the narrow screen.
+constexpr glm::vec3 kPlayerLookAhead{16.0f, 0.0f, 4.0f};
 constexpr glm::vec3 kEnemyOffset{26.0f, 11.0f, 0.0f};
 constexpr glm::vec3 kEnemyLookAhead{-16.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kArrowCameraRest{-20.0f, 8.0f, 0.0f};

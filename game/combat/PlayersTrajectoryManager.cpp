@@ -5,9 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Haptics.h"
 #include "game/combat/ProjectileMathCalculator.h"
@@ -42,6 +44,8 @@ void PlayersTrajectoryManager::Awake() {
     screenSize = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     turnType = TurnType::Player;
     playerBowState = BowState::Standby;
+    if (landingMarker) landingMarkerScale = landingMarker->localScale();
+    if (aimLineParent && aimLineParent->childCount() > 0) liveDotScale = aimLineParent->GetChild(0)->localScale();
 }
 
 void PlayersTrajectoryManager::OnEnable() {
@@ -105,6 +109,7 @@ void PlayersTrajectoryManager::FollowPointer(int dotCount) {
     // The pitch is the one last frame's look-at gave the bow: the preview trails the finger by one frame.
     SampleArc(dotCount);
     if (aimLineParent) PlaceDots(*aimLineParent, dotCount);
+    ClearHud(dotCount);
     PlaceLandingMarker();
     playerBowTransform->LookAt(playerBowTransform->position() + shootPower * aimDirection);
 }
@@ -147,6 +152,20 @@ void PlayersTrajectoryManager::PlaceDots(engine::Transform& parent, int dotCount
                                          startY - points[static_cast<std::size_t>(i)].y, 0.0f});
 }
 
+void PlayersTrajectoryManager::ClearHud(int dotCount) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!aimLineParent || !camera || screenSize.y <= 0.0f) return;
+    const int count = std::min(dotCount, aimLineParent->childCount());
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* dot = aimLineParent->GetChild(i);
+        const glm::vec3 seen = camera->WorldToScreenPoint(dot->position());
+        const float below = HUD_CLEAR_SCREEN_FRACTION - seen.y / screenSize.y;
+        const float size = seen.z <= 0.0f ? 1.0f : std::clamp(below / HUD_FADE_BAND, 0.0f, 1.0f);
+        dot->SetLocalScale(liveDotScale * size);
+        if (size <= 0.0f) dot->SetPosition(HIDDEN_DOT_POSITION);
+    }
+}
+
 void PlayersTrajectoryManager::PlaceLandingMarker() {
     if (!landingMarker) return;
     // The flight of the launch itself, from where the dotted arc starts: the dots show only its first metres, the
@@ -162,6 +181,13 @@ void PlayersTrajectoryManager::PlaceLandingMarker() {
     }
     const float t = (velocity.y + std::sqrt(discriminant)) / fall;
     landingMarker->SetPosition({startX + velocity.x * t, landingHeight, 0.0f});
+    constexpr float kTurn = 6.2831853f;
+    const float pulse = 1.0f + LANDING_MARKER_PULSE * std::sin(kTurn * LANDING_MARKER_PULSE_HZ * engine::Time::time());
+    landingMarker->SetLocalScale({landingMarkerScale.x * pulse, landingMarkerScale.y, landingMarkerScale.z * pulse});
+}
+
+bool PlayersTrajectoryManager::LandingShown() const {
+    return landingMarker && landingMarker->position().y > HIDDEN_DOT_POSITION.y;
 }
 
 void PlayersTrajectoryManager::PutAway(engine::Transform* parent) {

@@ -34,12 +34,20 @@ public:
     /// Optional: the mark put on the ground where the aimed arc comes down while the finger is held; put away
     /// with the live dots.
     engine::Transform* landingMarker = nullptr;
-    /// Height of the ground the landing mark lies on, metres.
+    /// Height the landing mark lies at, metres: the arc is followed down to it.
     float landingHeight = 0.0f;
 
     /// A pull this long, as a fraction of the screen's height and in any direction, is a full-strength swipe: a
     /// thumb's comfortable travel, so that the whole power range is spread over it.
     static constexpr float FULL_PULL_SCREEN_HEIGHT_FRACTION = 0.4f;
+    /// The landing mark breathes: its size swings by this fraction, this many times a second, to catch the eye.
+    static constexpr float LANDING_MARKER_PULSE = 0.08f;
+    static constexpr float LANDING_MARKER_PULSE_HZ = 1.5f;
+    /// The top bar, the army counters and the turn label fill the screen above this fraction of its height: live dots
+    /// that would show there are put away, and those within HUD_FADE_BAND below it shrink toward nothing, so the arc
+    /// never runs through the HUD.
+    static constexpr float HUD_CLEAR_SCREEN_FRACTION = 0.7f;
+    static constexpr float HUD_FADE_BAND = 0.08f;
     /// Where the live dots are put away after a shot: below the ground, out of sight.
     static constexpr glm::vec3 HIDDEN_DOT_POSITION{0.0f, -5.0f, 0.0f};
 
@@ -75,6 +83,8 @@ public:
     BowState PlayerBowState() const { return playerBowState; }
     /// Whether a drag is in progress (aim announced, shot not yet taken).
     bool IsArrowReady() const { return isArrowReady; }
+    /// Whether the landing mark shows now (a drag is aiming at a point on the ground).
+    bool LandingShown() const;
     /// The aim bow, or nullptr before any announcement.
     engine::Transform* AimBow() const { return playerBowTransform; }
 
@@ -86,6 +96,8 @@ private:
     void SampleArc(int dotCount);
     /// Puts child i of `parent` on arc point i, for i below dotCount.
     void PlaceDots(engine::Transform& parent, int dotCount);
+    /// Shrinks and puts away the live dots that would show under the HUD (seen by the main camera).
+    void ClearHud(int dotCount);
     /// Puts the landing mark where the launch of the current aim comes down to landingHeight.
     void PlaceLandingMarker();
     /// Puts every child of `parent` away below the ground.
@@ -102,6 +114,10 @@ private:
     float velocityPower = 0.0f;
     float gravity = 0.0f;
     bool isArrowReady = false;
+    // The landing mark's scale as built: the pulse swings around it.
+    glm::vec3 landingMarkerScale{1.0f};
+    // A live dot's scale as built: the dots near the HUD shrink from it.
+    glm::vec3 liveDotScale{1.0f};
     // Kept between frames so that sampling the arc allocates nothing once it has grown.
     std::vector<glm::vec2> points;
 };

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -47,8 +48,15 @@ protected:
     }
 
     /// Builds the aiming with `dots` dots under each line, announces the aim bow and opens the player's turn.
-    void Make(int dots) {
+    void Make(int dots, bool withCamera = false) {
         Build("Level", [&](engine::Scene& s, engine::Transform& root) {
+            if (withCamera) {
+                // Behind the bow, looking along the shot: the arc climbs up the screen as it goes away.
+                engine::Transform& eye = s.CreateGameObject("Main Camera", &root).transform();
+                eye.SetPosition({-25.0f, 1.5f, 0.0f});
+                eye.LookAt({0.0f, 1.5f, 0.0f});
+                eye.gameObject().AddComponent<engine::Camera>();
+            }
             bow = &s.CreateGameObject("AimBow", &root).transform();
             bow->SetPosition(kBowPosition);
             bow->SetEulerAngles({0.0f, 90.0f, 0.0f});
@@ -174,6 +182,33 @@ TEST_F(AimingTest, LandingMarkLiesWhereTheAimedLaunchComesDown) {
 
     Release();
     ExpectNear(marker->position(), hidden, 1e-6f, "the mark after the release");
+}
+
+TEST_F(AimingTest, LiveDotsShrinkAndGoBeforeTheyReachTheHud) {
+    Make(24, true);
+    Drag({900, 900}, {100, 100});  // a full pull at 45 degrees: the arc climbs into the top of the screen
+    Hold(100, 100);
+    const engine::Camera& camera = *engine::Camera::main();
+    const float hudBottom = PlayersTrajectoryManager::HUD_CLEAR_SCREEN_FRACTION * 1920.0f;
+    int hidden = 0, whole = 0;
+    for (int i = 0; i < 24; ++i) {
+        const engine::Transform& dot = *liveLine->GetChild(i);
+        if (dot.position() == PlayersTrajectoryManager::HIDDEN_DOT_POSITION) {
+            ++hidden;
+            continue;
+        }
+        const float y = camera.WorldToScreenPoint(dot.position()).y;
+        EXPECT_LT(y, hudBottom) << "live dot " << i << " shows under the HUD";
+        const float fullBelow = hudBottom - PlayersTrajectoryManager::HUD_FADE_BAND * 1920.0f;
+        if (y < fullBelow) {
+            EXPECT_FLOAT_EQ(dot.localScale().x, 1.0f) << "live dot " << i << " shrank far below the HUD";
+            ++whole;
+        } else {
+            EXPECT_LT(dot.localScale().x, 1.0f) << "live dot " << i << " kept its size next to the HUD";
+        }
+    }
+    EXPECT_GT(hidden, 0) << "the arc never reached the HUD: the case shows nothing";
+    EXPECT_GT(whole, 0) << "every dot was put away";
 }
 
 TEST_F(AimingTest, LevelEndPutsEveryAimAidAwayBeforeItsPanelShows) {
