@@ -29,8 +29,7 @@ constexpr LightOfDay kNightLight{{0.45f, 0.52f, 0.85f}, {0.16f, 0.18f, 0.33f}};
 /// Falling light from behind the player's left shoulder: the sides that face either battle camera are lit
 /// differently, so the flat faces read.
 constexpr glm::vec3 kSunDirection{0.45f, -0.78f, 0.42f};
-/// The sea lies a little under the lower field, so the river between the fields shows water.
-constexpr float kWaterLevel = ThemeLayout::PLAYER_FIELD_TOP - 0.5f;
+constexpr float kWaterLevel = ThemeLayout::WATER_LEVEL;
 
 /// Colours the sun and the ambient light for day or night when a level announces which it is.
 class LightOfDayManager : public engine::Component {

@@ -75,7 +75,8 @@ void AddAiming(engine::Scene& scene, engine::Transform& battle, const AimTuning&
     renderer.mesh = &BattleMeshes::LandingTarget();
     renderer.SetSharedMaterial(&BattleMeshes::LandingTargetMaterial());
     aiming.landingMarker = &marker.transform();
-    aiming.landingHeight = ThemeLayout::ENEMY_FIELD_TOP + kLandingMarkerLift;
+    aiming.landingGround = {ThemeLayout::RIVER_FROM, ThemeLayout::RIVER_TO, ThemeLayout::PLAYER_FIELD_TOP + kLandingMarkerLift,
+                            ThemeLayout::WATER_LEVEL + kLandingMarkerLift, ThemeLayout::ENEMY_FIELD_TOP + kLandingMarkerLift};
 }
 
 void AddEnemyFire(engine::Scene& scene, engine::Transform& battle, const EnemyFireTuning& fire, int lossesInARow) {

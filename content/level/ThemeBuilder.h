@@ -18,6 +18,8 @@ inline constexpr float ENEMY_FIELD_TOP = 0.0f;
 /// The river between the fields runs from x = RIVER_FROM to x = RIVER_TO.
 inline constexpr float RIVER_FROM = -4.5f;
 inline constexpr float RIVER_TO = -1.2f;
+/// The sea's and the river's surface, a little under the player's field so that the river shows water.
+inline constexpr float WATER_LEVEL = PLAYER_FIELD_TOP - 0.5f;
 /// Foot of the player's tower (behind the player's army) and of the enemy's (behind the enemy).
 inline constexpr glm::vec3 PLAYER_TOWER{-32.0f, PLAYER_FIELD_TOP, -8.5f};
 inline constexpr glm::vec3 ENEMY_TOWER{27.0f, ENEMY_FIELD_TOP, 8.5f};

@@ -173,14 +173,30 @@ void PlayersTrajectoryManager::PlaceLandingMarker() {
     const glm::vec3 velocity = velocityPower * aimDirection;
     const float fall = -gravity;
     const float startX = aimPoint ? aimPoint->position().x : playerBowTransform->position().x;
-    const float above = playerBowTransform->position().y + aimPointOffsetY - landingHeight;
-    const float discriminant = velocity.y * velocity.y + 2.0f * fall * above;
-    if (fall <= 0.0f || velocity.x <= 0.0f || discriminant < 0.0f) {
-        landingMarker->SetPosition(HIDDEN_DOT_POSITION);
-        return;
+    const float startY = playerBowTransform->position().y + aimPointOffsetY;
+    // Where the falling flight crosses `height`, as world x; none when it never comes down to it.
+    const auto fallsThrough = [&](float height, float& x) {
+        const float discriminant = velocity.y * velocity.y + 2.0f * fall * (startY - height);
+        if (fall <= 0.0f || velocity.x <= 0.0f || discriminant < 0.0f) return false;
+        x = startX + velocity.x * (velocity.y + std::sqrt(discriminant)) / fall;
+        return true;
+    };
+    // The falling flight meets the highest ground first: the enemy's field, where it lies beyond the river; else the
+    // water; else the player's own field short of the river.
+    const LandingGround& g = landingGround;
+    float x = 0.0f;
+    float height = g.farHeight;
+    if (!(fallsThrough(g.farHeight, x) && x >= g.riverTo)) {
+        height = g.nearHeight;
+        if (!(fallsThrough(g.nearHeight, x) && x < g.riverFrom)) {
+            height = g.waterHeight;
+            if (!fallsThrough(g.waterHeight, x)) {
+                landingMarker->SetPosition(HIDDEN_DOT_POSITION);
+                return;
+            }
+        }
     }
-    const float t = (velocity.y + std::sqrt(discriminant)) / fall;
-    landingMarker->SetPosition({startX + velocity.x * t, landingHeight, 0.0f});
+    landingMarker->SetPosition({x, height, 0.0f});
     constexpr float kTurn = 6.2831853f;
     const float pulse = 1.0f + LANDING_MARKER_PULSE * std::sin(kTurn * LANDING_MARKER_PULSE_HZ * engine::Time::time());
     landingMarker->SetLocalScale({landingMarkerScale.x * pulse, landingMarkerScale.y, landingMarkerScale.z * pulse});

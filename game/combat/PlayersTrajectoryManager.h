@@ -34,8 +34,16 @@ public:
     /// Optional: the mark put on the ground where the aimed arc comes down while the finger is held; put away
     /// with the live dots.
     engine::Transform* landingMarker = nullptr;
-    /// Height the landing mark lies at, metres: the arc is followed down to it.
-    float landingHeight = 0.0f;
+    /// The ground the landing mark lies on, along the flight (world x, metres): the player's field up to the
+    /// river, the water across it, the enemy's field beyond; each height is where the mark lies there.
+    struct LandingGround {
+        float riverFrom = 0.0f;
+        float riverTo = 0.0f;
+        float nearHeight = 0.0f;
+        float waterHeight = 0.0f;
+        float farHeight = 0.0f;
+    };
+    LandingGround landingGround;
 
     /// A pull this long, as a fraction of the screen's height and in any direction, is a full-strength swipe: a
     /// thumb's comfortable travel, so that the whole power range is spread over it.
@@ -98,7 +106,7 @@ private:
     void PlaceDots(engine::Transform& parent, int dotCount);
     /// Shrinks and puts away the live dots that would show under the HUD (seen by the main camera).
     void ClearHud(int dotCount);
-    /// Puts the landing mark where the launch of the current aim comes down to landingHeight.
+    /// Puts the landing mark where the launch of the current aim comes down onto landingGround.
     void PlaceLandingMarker();
     /// Puts every child of `parent` away below the ground.
     static void PutAway(engine::Transform* parent);

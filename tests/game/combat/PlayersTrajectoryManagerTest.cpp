@@ -25,7 +25,8 @@ constexpr float kAimPointX = -9.0f;
 constexpr float kOffsetY = 0.5f;
 constexpr float kShootPower = 18.0f;
 constexpr float kDecrease = 2.0f;
-constexpr float kLandingHeight = -0.5f;
+// The ground under the flight: the player's field short of the river, the water, the enemy's field beyond.
+constexpr PlayersTrajectoryManager::LandingGround kGround{-4.5f, -1.2f, -0.9f, -1.4f, 0.0f};
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -77,7 +78,7 @@ protected:
             aiming->shootPower = kShootPower;
             marker = &s.CreateGameObject("LandingMarker", &root).transform();
             aiming->landingMarker = marker;
-            aiming->landingHeight = kLandingHeight;
+            aiming->landingGround = kGround;
             s.CreateGameObject("Recorder", &root).AddComponent<battletest::BattleRecorder>(&log);
         });
         BusSystem::CallPlayerBowReference(bow);
@@ -170,18 +171,37 @@ TEST_F(AimingTest, PreviewDotsFollowTheFlightPathOfTheAim) {
                    "live dot " + std::to_string(i));
 }
 
-TEST_F(AimingTest, LandingMarkLiesWhereTheAimedLaunchComesDown) {
+TEST_F(AimingTest, LandingMarkLiesOnTheGroundWhereTheAimedLaunchComesDown) {
+    struct Case {
+        float pull;  // pixels along each axis of a 45-degree pull back
+        float height;
+        const char* ground;
+    };
+    // A full pull flies over the river to the enemy's field; weaker ones come down in the river, then short of it.
+    // A mark left at one height would float in the air over the lower ground and show nearer than the fall.
+    const Case cases[] = {{800, kGround.farHeight, "the enemy's field"},
+                          {200, kGround.waterHeight, "the river"},
+                          {150, kGround.nearHeight, "the player's field"}};
     Make(10);
     constexpr glm::vec3 hidden{0.0f, -5.0f, 0.0f};
-    Drag({900, 900}, {100, 100});  // a full pull at 45 degrees
-    Hold(100, 100);
-    // From the start of the dotted arc, 2 m above the ground at 0.5 m below the world origin.
-    const float v = kShootPower * 0.70711f, g = 9.81f, above = kBowPosition.y + kOffsetY - kLandingHeight;
-    const float t = (v + std::sqrt(v * v + 2.0f * g * above)) / g;
-    ExpectNear(marker->position(), {kAimPointX + v * t, kLandingHeight, 0.0f}, 0.01f, "landing mark");
-
-    Release();
-    ExpectNear(marker->position(), hidden, 1e-6f, "the mark after the release");
+    for (const Case& c : cases) {
+        Drag({900, 900}, {900 - c.pull, 900 - c.pull});
+        Hold(900 - c.pull, 900 - c.pull);
+        // The flight from the start of the dotted arc, down to the ground's height under where it falls.
+        const float speed = kShootPower * aiming->SwipeAmount();
+        const float v = speed * 0.70711f, g = 9.81f, above = kBowPosition.y + kOffsetY - c.height;
+        const float t = (v + std::sqrt(v * v + 2.0f * g * above)) / g;
+        ExpectNear(marker->position(), {kAimPointX + v * t, c.height, 0.0f}, 0.01f, c.ground);
+        const float x = marker->position().x;
+        const bool onIt = c.height == kGround.farHeight     ? x >= kGround.riverTo
+                          : c.height == kGround.nearHeight ? x < kGround.riverFrom
+                                                           : x >= kGround.riverFrom && x < kGround.riverTo;
+        EXPECT_TRUE(onIt) << c.ground << ": the fall at x " << x << " is not over it";
+        Release();
+        ExpectNear(marker->position(), hidden, 1e-6f, "the mark after the release");
+        BusSystem::CallTurnTypeChange(TurnType::Player);  // the player's next turn
+        BusSystem::CallCameraReady();
+    }
 }
 
 TEST_F(AimingTest, LiveDotsShrinkAndGoBeforeTheyReachTheHud) {
