@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -10,10 +10,43 @@
 namespace engine {
 namespace {
 
+// The names of the one-shots started since they were last taken, oldest first, in slots made once: a slot's string
+// keeps its storage when it is written again, so starting a sound during a battle allocates nothing.
+class StartedRing {
+public:
+    StartedRing() : slots_(Audio::kStartedLimit) {}
+    /// Adds a name, dropping the oldest when full.
+    void Push(const std::string& name) {
+        if (count_ == slots_.size()) {
+            first_ = (first_ + 1) % slots_.size();
+            --count_;
+        }
+        slots_[(first_ + count_) % slots_.size()].assign(name);
+        ++count_;
+    }
+    /// The names in order, copied (the slots keep their storage), and forgets them.
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.reserve(count_);
+        for (std::size_t i = 0; i < count_; ++i) taken.push_back(slots_[(first_ + i) % slots_.size()]);
+        Clear();
+        return taken;
+    }
+    void Clear() {
+        first_ = 0;
+        count_ = 0;
+    }
+
+private:
+    std::vector<std::string> slots_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<RecordingAudioBackend>();
     float volume = 1;
-    std::deque<std::string> started;
+    StartedRing started;
     AudioSourceId nextSourceId = 1;
 };
 
@@ -47,11 +80,7 @@ void Audio::SetVolume(float volume) {
 float Audio::Volume() { return State().volume; }
 
 std::vector<std::string> Audio::TakeStartedClips() {
-    AudioState& s = State();
-    std::vector<std::string> taken(std::make_move_iterator(s.started.begin()),
-                                   std::make_move_iterator(s.started.end()));
-    s.started.clear();
-    return taken;
+    return State().started.Take();
 }
 
 std::string Audio::CurrentMusic(const AudioSource& source) {
@@ -62,15 +91,14 @@ void Audio::ResetForTests() {
     AudioState& s = State();
     s.volume = 1;
     SetBackend(nullptr);
-    s.started.clear();
+    s.started.Clear();
 }
 
 AudioSourceId Audio::NewSourceId() { return State().nextSourceId++; }
 
 void Audio::PlayOneShot(AudioSourceId source, const AudioClip& clip, float pan) {
     AudioState& s = State();
-    if (s.started.size() == kStartedLimit) s.started.pop_front();
-    s.started.push_back(clip.name());
+    s.started.Push(clip.name());
     s.backend->PlayOneShot(source, clip, pan);
 }
 

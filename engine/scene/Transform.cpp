@@ -19,6 +19,18 @@ float WrapDegrees(float a) {
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
+// parent * local, term for term as glm's product (the same sums in the same order, so the same bits), written out
+// here so it is inlined into the refresh every moving bone runs; the last column's w is 1, so its term is the
+// parent's column itself.
+glm::mat4 ComposeWorld(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 world;
+    for (int c = 0; c < 3; ++c)
+        world[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2] +
+                   parent[3] * local[c][3];
+    world[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return world;
+}
+
 }  // namespace
 
 glm::quat EulerToQuat(glm::vec3 d) {
@@ -80,7 +92,7 @@ void Transform::Refresh() const {
     local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_) {
         if (parent_->dirty_) parent_->Refresh();
-        localToWorld_ = parent_->localToWorld_ * local;
+        localToWorld_ = ComposeWorld(parent_->localToWorld_, local);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {

@@ -132,7 +132,11 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner) { children_.reserve(kChildrenReserved); }
+
+    /// Room every child list has from the start: an arrow that sticks to a bone (a leaf until then) or lands on a
+    /// trampoline joins it without a heap allocation mid-battle.
+    static constexpr std::size_t kChildrenReserved = 4;
 
     void MarkDirty();
     /// The move from the stepped pose of the nearest drawn-moving transform at or above this one (standing at

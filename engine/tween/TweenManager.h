@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,19 +60,20 @@ public:
     /// `target` (may be null) is the object the setter writes to: its destruction ends the tween before the setter
     /// could reach freed memory, and KillAll(*target) kills it. Colour, alpha and fill amount go through here
     /// (see TweenProperties.h).
-    template <class T>
-    Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-             T end, float duration, const Tracked* target = nullptr) {
+    /// The getter and setter are kept as given (a lambda holding a pointer or two stays inside the tween's own
+    /// storage), so starting a tween of a graphic allocates nothing.
+    template <class T, std::invocable Getter, std::invocable<T> Setter>
+    Tween To(Getter getter, Setter setter, T end, float duration, const Tracked* target = nullptr) {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>,
                       "tweens animate float, glm::vec3 or glm::vec4");
         if constexpr (std::is_same_v<T, float>) {
             return ToValue(
-                1, [g = std::move(getter)] { return glm::vec4(g(), 0.0f, 0.0f, 0.0f); },
+                1, [g = std::move(getter)] { return glm::vec4(static_cast<T>(g()), 0.0f, 0.0f, 0.0f); },
                 [s = std::move(setter)](const glm::vec4& v) { s(v.x); }, glm::vec4(end, 0.0f, 0.0f, 0.0f), duration,
                 target);
         } else if constexpr (std::is_same_v<T, glm::vec3>) {
             return ToValue(
-                3, [g = std::move(getter)] { return glm::vec4(g(), 0.0f); },
+                3, [g = std::move(getter)] { return glm::vec4(static_cast<T>(g()), 0.0f); },
                 [s = std::move(setter)](const glm::vec4& v) { s(glm::vec3(v)); }, glm::vec4(end, 0.0f), duration,
                 target);
         } else {

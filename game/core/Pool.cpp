@@ -83,6 +83,11 @@ void Pool::CreatePassiveItem() {
     // The holder's scene is where the pool's objects live; a pool that was never set up has none.
     engine::Scene* scene = parent ? &parent->gameObject().scene() : nullptr;
     if (!scene) throw PoolError("object pool has no holder to create in (not set up): " + Name);
+    // Room for every object the pool owns, waiting or taken, in both lists: returning them all (or taking them
+    // all) then never grows a list mid-battle.
+    const std::size_t owned = passiveItems.size() + static_cast<std::size_t>(activeCount_) + 1;
+    if (passiveItems.capacity() < owned) passiveItems.reserve(std::max(owned, 2 * passiveItems.capacity()));
+    if (activeItems.capacity() < owned) activeItems.reserve(std::max(owned, 2 * activeItems.capacity()));
     engine::GameObject& go = scene->Instantiate(Prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
     go.SetActive(false);
     passiveItems.emplace_back(go);

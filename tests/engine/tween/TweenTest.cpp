@@ -702,3 +702,32 @@ TEST_F(TweenTest, RunningTweens_AllocatePerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hit on an archer starts a fill tween on its health bar and a fade on its label mid-battle: once the manager has
+// its slots, starting and running them must not touch the heap.
+TEST_F(TweenTest, PropertyTweensStartedOnAWarmManager_AllocatePerStart) {
+    FakeImage image;
+    const auto startAll = [&] {
+        engine::TweenFillAmount(tweens, image, 0.25f, 0.1f);
+        engine::TweenFade(tweens, image, 0.0f, 0.1f);
+        engine::TweenColor(tweens, image, glm::vec4(0, 1, 0, 1), 0.1f);
+    };
+    startAll();
+    Frames(10);  // warm: slots made and recycled
+    std::int64_t allocations = 0;
+    {
+        test::AllocationScope scope;
+        for (int round = 0; round < 3; ++round) {
+            startAll();
+            Frames(10);
+        }
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(image.fill, 0.25f);
+    EXPECT_EQ(image.colour, glm::vec4(0, 1, 0, 1));
+}
+
+}  // namespace
