@@ -20,21 +20,12 @@
 #include "engine/scene/Scene.h"
 #include "game/core/BusTestSupport.h"
 #include "game/core/Pooling.h"
+#include "game/setup/MergeTestSupport.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-/// A player archer as the pools lend it: root tagged "Player" with its rank and a rank label.
-engine::GameObject& BuildArcher(engine::Scene& scene) {
-    engine::GameObject& root = scene.CreateGameObject("PlayerArcher");
-    root.SetTag("Player");
-    engine::GameObject& labelGroup = scene.CreateGameObject("RankNumberUI", &root.transform());
-    auto& label = scene.CreateGameObject("RankText", &labelGroup.transform()).AddComponent<engine::TextMesh>();
-    root.AddComponent<PlayerRank>().rankTextMesh = &label;
-    return root;
-}
 
 /// A camera looking straight down at the ground (screen up is +z, screen right is +x) and the player pool.
 class MergeSetupBuilderTest : public test::BusCleanTest {
@@ -53,16 +44,12 @@ protected:
     }
 
     void SetUp() override {
-        engine::GameObject& cameraObject = scene->CreateGameObject("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0, 20, 0});
-        cameraObject.transform().SetEulerAngles({90, 0, 0});
-        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera = &mergetest::AddTopDownCamera(*scene);
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Persistent");
             pools = &s.CreateGameObject("Pooling", &root.transform()).AddComponent<Pooling>();
             for (Pool* pool : {&pools->Arrow, &pools->Trampoline, &pools->Enemy}) pool->PreloadAmount = 0;
-            pools->Player.Prefab = BuildArcher;
+            pools->Player.Prefab = mergetest::BuildArcher;
             pools->Player.PreloadAmount = 2;
             return root;
         });

@@ -30,6 +30,7 @@
 #include "game/core/PlayerRanksData.h"
 #include "game/core/Pooling.h"
 #include "game/setup/MergeTouchController.h"
+#include "game/setup/MergeTestSupport.h"
 #include "game/setup/PlayerRank.h"
 
 namespace {
@@ -69,16 +70,6 @@ const glm::vec3 kGap{-1.5f, 0, 1.5f};
 /// In view but off the drag surface and every trampoline.
 const glm::vec3 kOffSurface{0, 0, -8};
 
-/// A player archer as the pools lend it: root tagged "Player" with its rank and a rank label.
-engine::GameObject& BuildArcher(engine::Scene& scene) {
-    engine::GameObject& root = scene.CreateGameObject("PlayerArcher");
-    root.SetTag("Player");
-    engine::GameObject& labelGroup = scene.CreateGameObject("RankNumberUI", &root.transform());
-    auto& label = scene.CreateGameObject("RankText", &labelGroup.transform()).AddComponent<engine::TextMesh>();
-    root.AddComponent<PlayerRank>().rankTextMesh = &label;
-    return root;
-}
-
 /// Four trampolines on the ground, a drag surface over part of the view, a camera looking straight down at them
 /// (screen up is +z, screen right is +x), the pools, and the level with its red point and controller.
 class MergeTouchControllerTest : public test::BusCleanTest {
@@ -97,17 +88,13 @@ protected:
     }
 
     void SetUp() override {
-        engine::GameObject& cameraObject = scene->CreateGameObject("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0, 20, 0});
-        cameraObject.transform().SetEulerAngles({90, 0, 0});
-        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera = &mergetest::AddTopDownCamera(*scene);
 
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Persistent");
             pools = &s.CreateGameObject("Pooling", &root.transform()).AddComponent<Pooling>();
             for (Pool* pool : {&pools->Arrow, &pools->Trampoline, &pools->Enemy}) pool->PreloadAmount = 0;
-            pools->Player.Prefab = BuildArcher;
+            pools->Player.Prefab = mergetest::BuildArcher;
             pools->Player.PreloadAmount = 4;
             s.CreateGameObject("Recorder", &root.transform()).AddComponent<MergeRecorder>(&log);
             return root;
