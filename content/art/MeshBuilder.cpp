@@ -48,7 +48,11 @@ MeshBuilder& MeshBuilder::Pop() {
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Box(glm::vec3 center, glm::vec3 size) {
+MeshBuilder& MeshBuilder::Box(glm::vec3 center, glm::vec3 size) { return BoxFaces(center, size, true); }
+
+MeshBuilder& MeshBuilder::Walls(glm::vec3 center, glm::vec3 size) { return BoxFaces(center, size, false); }
+
+MeshBuilder& MeshBuilder::BoxFaces(glm::vec3 center, glm::vec3 size, bool topAndBottom) {
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 x(h.x, 0, 0), y(0, h.y, 0), z(0, 0, h.z);
     // One quad per face: corners c − u − v, c + u − v, c + u + v, c − u + v with u × v along the outward normal.
@@ -56,6 +60,7 @@ MeshBuilder& MeshBuilder::Box(glm::vec3 center, glm::vec3 size) {
         {x, y, z}, {-x, z, y}, {y, z, x}, {-y, x, z}, {z, x, y}, {-z, y, x},
     };
     for (const auto& f : faces) {
+        if (!topAndBottom && f.n.y != 0.0f) continue;
         const glm::vec3 c = center + f.n;
         Quad(c - f.u - f.v, c + f.u - f.v, c + f.u + f.v, c - f.u + f.v);
     }

@@ -28,6 +28,9 @@ public:
 
     /// Adds a box of `size` metres (full edge lengths) centred on `center`.
     MeshBuilder& Box(glm::vec3 center, glm::vec3 size);
+    /// Adds a box's four upright faces only, for a block whose top is laid otherwise and whose bottom nobody sees:
+    /// a software rasterizer shades every face a camera looks through, hidden or not.
+    MeshBuilder& Walls(glm::vec3 center, glm::vec3 size);
     /// Adds a prism whose triangle (base along x, apex up) is `size.x` wide and `size.y` high, `size.z` deep,
     /// its bounding box centred on `center`.
     MeshBuilder& Prism(glm::vec3 center, glm::vec3 size);
@@ -59,6 +62,7 @@ private:
     void QuadOut(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside);
     void TriangleOut(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
     void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d);
+    MeshBuilder& BoxFaces(glm::vec3 center, glm::vec3 size, bool topAndBottom);
     void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c);
     glm::vec3 Place(glm::vec3 p) const;
     void Corner(glm::vec3 placed, glm::vec3 normal);

@@ -264,9 +264,8 @@ const engine::Mesh& BannerCloth() {
 engine::Mesh Field(const char* name, glm::vec3 size, unsigned seed) {
     MeshBuilder b(name);
     const glm::vec3 half = size * 0.5f;
-    // Earth sides under a grass top laid in patches of three greens.
-    b.Color(kEarth).Box({0, -half.y, 0}, size);
-    b.Color(kEarthDark).Box({0, -size.y + 0.1f, 0}, {size.x + 0.3f, 0.2f, size.z + 0.3f});
+    // A grass top laid in patches of three greens over earth walls. The grass comes first and the block has no top
+    // or bottom face, so each pixel of the field is shaded once: the walls behind it fail the depth test.
     constexpr float kPatch = 4.0f;
     const int nx = std::max(1, static_cast<int>(size.x / kPatch)), nz = std::max(1, static_cast<int>(size.z / kPatch));
     const float sx = size.x / static_cast<float>(nx), sz = size.z / static_cast<float>(nz);
@@ -277,6 +276,8 @@ engine::Mesh Field(const char* name, glm::vec3 size, unsigned seed) {
             const glm::vec3 a(-half.x + sx * static_cast<float>(i), 0.005f, -half.z + sz * static_cast<float>(j));
             b.Face(a, a + glm::vec3(0, 0, sz), a + glm::vec3(sx, 0, sz), a + glm::vec3(sx, 0, 0));
         }
+    b.Color(kEarth).Walls({0, -half.y, 0}, size);
+    b.Color(kEarthDark).Walls({0, -size.y + 0.1f, 0}, {size.x + 0.3f, 0.2f, size.z + 0.3f});
     // Tufts of grass: small three-sided cones.
     const int tufts = static_cast<int>(size.x * size.z / 18.0f);
     for (int k = 0; k < tufts; ++k) {
