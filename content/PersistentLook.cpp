@@ -63,7 +63,8 @@ LookObjects AddLook(engine::Scene& scene, engine::Transform& root) {
     engine::GameObject& water = scene.CreateGameObject("Water", &root);
     water.transform().SetPosition({0.0f, kWaterLevel, 0.0f});
     look.water = &water.AddComponent<engine::MeshRenderer>();
-    look.water->mesh = &SceneryLibrary::WaterSurface();
+    static const engine::Mesh sea = SceneryLibrary::Sea(ThemeLayout::DRY_LAND);
+    look.water->mesh = &sea;
     look.water->SetSharedMaterial(&MaterialLibrary::Water());
     return look;
 }

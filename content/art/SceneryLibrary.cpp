@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <glm/trigonometric.hpp>
 
@@ -177,20 +179,25 @@ engine::Mesh MakeBannerCloth() {
     return b.Build();
 }
 
-engine::Mesh MakeWater() {
-    MeshBuilder b("WaterSurface");
-    // Big cells of slightly different blues: reads as water from the battle cameras without any texture.
-    constexpr float kSize = 360.0f;
-    constexpr int kCells = 24;
-    const float step = kSize / kCells;
-    for (int i = 0; i < kCells; ++i)
-        for (int j = 0; j < kCells; ++j) {
-            const float shade = 0.9f + 0.2f * Hash01(77u, static_cast<unsigned>(i * kCells + j));
-            b.Color(glm::vec3(shade, shade, 1.0f));
-            const glm::vec3 a(-kSize * 0.5f + step * static_cast<float>(i), 0.0f, -kSize * 0.5f + step * static_cast<float>(j));
-            b.Face(a, a + glm::vec3(0, 0, step), a + glm::vec3(step, 0, step), a + glm::vec3(step, 0, 0));
-        }
-    return b.Build();
+/// Adds the parts of the rectangle [x0, x1] × [z0, z1] that lie outside every rectangle of `dryLand` (min x, min z,
+/// max x, max z) as flat faces at y = 0.
+void AddWaterOutside(MeshBuilder& b, glm::vec4 cell, std::span<const glm::vec4> dryLand) {
+    if (cell.x >= cell.z || cell.y >= cell.w) return;
+    for (std::size_t k = 0; k < dryLand.size(); ++k) {
+        const glm::vec4 land = dryLand[k];
+        if (land.x >= cell.z || land.z <= cell.x || land.y >= cell.w || land.w <= cell.y) continue;  // apart
+        // Around the land: the strips left and right of it, then the pieces in front of and behind it.
+        const std::span<const glm::vec4> rest = dryLand.subspan(k + 1);
+        AddWaterOutside(b, {cell.x, cell.y, land.x, cell.w}, rest);
+        AddWaterOutside(b, {land.z, cell.y, cell.z, cell.w}, rest);
+        const float x0 = std::max(cell.x, land.x), x1 = std::min(cell.z, land.z);
+        AddWaterOutside(b, {x0, cell.y, x1, land.y}, rest);
+        AddWaterOutside(b, {x0, land.w, x1, cell.w}, rest);
+        return;
+    }
+    const glm::vec3 a(cell.x, 0.0f, cell.y);
+    const float dx = cell.z - cell.x, dz = cell.w - cell.y;
+    b.Face(a, a + glm::vec3(0, 0, dz), a + glm::vec3(dx, 0, dz), a + glm::vec3(dx, 0, 0));
 }
 
 engine::Mesh MakeFirefly() {
@@ -289,9 +296,24 @@ engine::Mesh Field(const char* name, glm::vec3 size, unsigned seed) {
     return b.Build();
 }
 
-const engine::Mesh& WaterSurface() {
-    static const engine::Mesh mesh = MakeWater();
-    return mesh;
+engine::Mesh Sea(std::span<const glm::vec4> dryLand) {
+    MeshBuilder b("WaterSurface");
+    // Big cells of slightly different blues: reads as water from the battle cameras without any texture.
+    constexpr float kSize = 360.0f;
+    constexpr int kCells = 24;
+    constexpr float kStep = kSize / kCells;
+    // The cut is a little smaller than the land: the water runs under the land's edge, so no seam opens there.
+    constexpr float kOverlap = 0.1f;
+    std::vector<glm::vec4> land(dryLand.begin(), dryLand.end());
+    for (glm::vec4& l : land) l += glm::vec4(kOverlap, kOverlap, -kOverlap, -kOverlap);
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            const float shade = 0.9f + 0.2f * Hash01(77u, static_cast<unsigned>(i * kCells + j));
+            b.Color(glm::vec3(shade, shade, 1.0f));
+            const float x = -kSize * 0.5f + kStep * static_cast<float>(i), z = -kSize * 0.5f + kStep * static_cast<float>(j);
+            AddWaterOutside(b, {x, z, x + kStep, z + kStep}, land);
+        }
+    return b.Build();
 }
 
 const engine::Mesh& Firefly() {

@@ -1,4 +1,8 @@
 #pragma once
+#include <span>
+
+#include <glm/vec4.hpp>
+
 #include "engine/render/Mesh.h"
 
 /// The meshes of a level's surroundings, made in code on first use and kept for the whole run. They carry their
@@ -36,8 +40,10 @@ const engine::Mesh& BannerCloth();
 /// A grass field `size.x` × `size.z` with earth sides `size.y` deep, its top at y = 0, centred on the origin in x
 /// and z, tufts and darker patches scattered over it from `seed`.
 engine::Mesh Field(const char* name, glm::vec3 size, unsigned seed);
-/// The water surface: a flat sheet `size` × `size` at y = 0 in gently shifting blues.
-const engine::Mesh& WaterSurface();
+/// The sea and the river: a flat sheet 360 m across at y = 0 in gently shifting blues, centred on the origin,
+/// with the ground the fields cover (`dryLand`: min x, min z, max x, max z, in the sheet's metres) left out — the
+/// fields hide it, and a software rasterizer would still pay for every hidden pixel of it.
+engine::Mesh Sea(std::span<const glm::vec4> dryLand);
 /// A firefly or an ember: a small glowing diamond (drawn with MaterialLibrary::Firefly()).
 const engine::Mesh& Firefly();
 /// A soft low-poly cloud about 8 m long, white.

@@ -22,9 +22,6 @@ namespace {
 
 using namespace ThemeLayout;
 
-// The fields reach well past what the battle cameras see; the sea takes over from there.
-constexpr glm::vec3 kPlayerFieldSize{46.0f, 2.4f, 46.0f};
-constexpr glm::vec3 kEnemyFieldSize{70.0f, 3.3f, 46.0f};
 /// Trees and rocks keep out of this band either side of z = 0, where the archers stand and the arrows fly.
 constexpr float kClearHalfWidth = 9.5f;
 constexpr int kFireflyCount = 40;
@@ -68,13 +65,12 @@ engine::GameObject& Prop(engine::Scene& scene, const std::string& name, engine::
 float GroundAt(float x) { return x < RIVER_FROM ? PLAYER_FIELD_TOP : ENEMY_FIELD_TOP; }
 
 void AddFields(engine::Scene& scene, engine::Transform& theme) {
-    static const engine::Mesh playerField = SceneryLibrary::Field("PlayerField", kPlayerFieldSize, 5u);
-    static const engine::Mesh enemyField = SceneryLibrary::Field("EnemyField", kEnemyFieldSize, 9u);
+    static const engine::Mesh playerField = SceneryLibrary::Field("PlayerField", PLAYER_FIELD_SIZE, 5u);
+    static const engine::Mesh enemyField = SceneryLibrary::Field("EnemyField", ENEMY_FIELD_SIZE, 9u);
     engine::Transform& ground = scene.CreateGameObject("Ground", &theme).transform();
     engine::Material& scenery = MaterialLibrary::Scenery();
-    Prop(scene, "PlayerField", ground, {RIVER_FROM - kPlayerFieldSize.x * 0.5f, PLAYER_FIELD_TOP, 0.0f}, playerField,
-         scenery);
-    Prop(scene, "EnemyField", ground, {RIVER_TO + kEnemyFieldSize.x * 0.5f, ENEMY_FIELD_TOP, 0.0f}, enemyField, scenery);
+    Prop(scene, "PlayerField", ground, {PLAYER_FIELD_X, PLAYER_FIELD_TOP, 0.0f}, playerField, scenery);
+    Prop(scene, "EnemyField", ground, {ENEMY_FIELD_X, ENEMY_FIELD_TOP, 0.0f}, enemyField, scenery);
     // Boulders along both banks, so the river reads as a river and not as a gap.
     for (unsigned k = 0; k < 14; ++k) {
         const bool playerBank = k % 2 == 0;

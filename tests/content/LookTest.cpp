@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,18 @@ Bounds BoundsOf(const engine::Mesh& mesh) {
 /// HSV value (the brightest channel) of a material's colour.
 float Brightness(const engine::Material& m) { return std::max({m.color().r, m.color().g, m.color().b}); }
 
+const engine::Mesh& GameSea() {
+    static const engine::Mesh sea = SceneryLibrary::Sea(ThemeLayout::DRY_LAND);
+    return sea;
+}
+
 std::vector<const engine::Mesh*> EveryMesh() {
     std::vector<const engine::Mesh*> meshes = {
         &MeshLibrary::Hips(), &MeshLibrary::Spine(), &MeshLibrary::Chest(), &MeshLibrary::Head(),
         &MeshLibrary::Arm(), &MeshLibrary::Hand(), &MeshLibrary::Leg(), &MeshLibrary::TrampolineBed(),
         &MeshLibrary::TrampolineFrame(), &SceneryLibrary::Tower(), &SceneryLibrary::Flame(),
         &SceneryLibrary::TorchPost(), &SceneryLibrary::BannerPole(), &SceneryLibrary::BannerCloth(),
-        &SceneryLibrary::WaterSurface(), &SceneryLibrary::Firefly(), &SceneryLibrary::Cloud()};
+        &GameSea(), &SceneryLibrary::Firefly(), &SceneryLibrary::Cloud()};
     for (int i = 0; i < MeshLibrary::BOW_COUNT; ++i) meshes.push_back(&MeshLibrary::Bow(i));
     for (int i = 0; i < MeshLibrary::ARMOR_COUNT; ++i) meshes.push_back(&MeshLibrary::Armor(i));
     for (int i = 0; i < MeshLibrary::HELMET_COUNT; ++i) meshes.push_back(&MeshLibrary::Helmet(i));
@@ -81,6 +87,47 @@ TEST(ArtTest, EveryMeshIsDrawableWithUnitNormalsAndColours) {
         });
         EXPECT_EQ(bad, mesh->normals.end()) << "a normal that is not of unit length";
     }
+}
+
+/// Area of the sea's triangles in x/z, m², and how many of them have their centre on one of `land`'s rectangles.
+struct SeaCover {
+    double area = 0.0;
+    int trianglesOnLand = 0;
+};
+
+SeaCover CoverOf(const engine::Mesh& sea, std::span<const glm::vec4> land) {
+    SeaCover c;
+    for (std::size_t t = 0; t + 2 < sea.indices.size(); t += 3) {
+        const glm::vec3 a = sea.positions[sea.indices[t]], b = sea.positions[sea.indices[t + 1]],
+                        d = sea.positions[sea.indices[t + 2]];
+        c.area += std::fabs(static_cast<double>((b.x - a.x) * (d.z - a.z) - (d.x - a.x) * (b.z - a.z))) * 0.5;
+        const glm::vec3 centre = (a + b + d) / 3.0f;
+        for (const glm::vec4& l : land)
+            if (centre.x > l.x && centre.x < l.z && centre.z > l.y && centre.z < l.w) ++c.trianglesOnLand;
+    }
+    return c;
+}
+
+TEST(ArtTest, TheSeaCoversEverythingButTheFieldsAndRunsJustUnderTheirEdges) {
+    // The sea is drawn under the fields' edges and nowhere deeper under them: the fields hide that part, and
+    // drawing it costs a software renderer as much as the water that shows.
+    constexpr double kSheet = 360.0 * 360.0;
+    const SeaCover whole = CoverOf(SceneryLibrary::Sea({}), {});
+    EXPECT_NEAR(whole.area, kSheet, 1.0);
+    double land = 0.0;
+    std::vector<glm::vec4> deepLand;
+    for (const glm::vec4& l : ThemeLayout::DRY_LAND) {
+        land += static_cast<double>((l.z - l.x) * (l.w - l.y));
+        deepLand.push_back(l + glm::vec4(0.5f, 0.5f, -0.5f, -0.5f));  // half a metre in from every edge
+    }
+    const SeaCover game = CoverOf(GameSea(), deepLand);
+    EXPECT_EQ(game.trianglesOnLand, 0);
+    EXPECT_GT(game.area, kSheet - land);           // the river and the open sea are all there, and a rim under the land
+    EXPECT_LT(game.area, kSheet - land + 100.0);   // ... a rim 0.1 m wide, no more
+    // A cut across several cells takes out its own area less the 0.1 m rim, whatever cells it crosses.
+    const glm::vec4 cut(-20.0f, -7.0f, 13.0f, 31.0f);
+    const double cutArea = (33.0 - 0.2) * (38.0 - 0.2);
+    EXPECT_NEAR(CoverOf(SceneryLibrary::Sea(std::span(&cut, 1)), {}).area, kSheet - cutArea, 0.5);
 }
 
 TEST(ArtTest, MeshNamesAreUnique) {
