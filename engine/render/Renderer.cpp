@@ -79,10 +79,17 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::unique_ptr<F
 
 bool Renderer::CheckShaders(ShaderDialect dialect, std::string& error) {
     const std::string header = ShaderHeader(dialect);
-    ShaderProgram mesh, shape, sky;
-    return mesh.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) &&
-           shape.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) &&
-           sky.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error);
+    ShaderProgram mesh, sky;
+    if (!mesh.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
+        !sky.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error))
+        return false;
+    for (int i = 0; i < kShapeVariantCount; ++i) {
+        ShaderProgram shape;
+        if (!shape.Build("shape", header + kShapeVertexShader,
+                         header + ShapeFragmentShader(static_cast<ShapeVariant>(i)), error))
+            return false;
+    }
+    return true;
 }
 
 bool Renderer::CanCompile(ShaderDialect dialect) {
@@ -96,7 +103,6 @@ bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique
     const std::string header = ShaderHeader(ShaderDialect::Desktop330);
 #endif
     if (!meshProgram_.Build("mesh", header + kMeshVertexShader, header + kMeshFragmentShader, error) ||
-        !shapeProgram_.Build("shape", header + kShapeVertexShader, header + kShapeFragmentShader, error) ||
         !skyProgram_.Build("sky", header + kSkyVertexShader, header + kSkyFragmentShader, error)) {
         error = "the renderer's shaders do not compile: " + error;
         return false;
@@ -104,7 +110,7 @@ bool Renderer::Init(std::string& error, const std::string& fontPath, std::unique
     meshUniforms_ = {meshProgram_.Uniform("uViewProjection"), meshProgram_.Uniform("uMaterialColor"),
                      meshProgram_.Uniform("uCameraPosition"), meshProgram_.Uniform("uToLight"),
                      meshProgram_.Uniform("uLightColor"),     meshProgram_.Uniform("uAmbient")};
-    shapeUniforms_ = {shapeProgram_.Uniform("uViewProjection"), shapeProgram_.Uniform("uAtlas")};
+    shaderHeader_ = header;
     skyUniforms_ = {skyProgram_.Uniform("uTop"), skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uBottom")};
 
     std::string fontError;
@@ -449,21 +455,55 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection, bool depthTest) {
     }
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    shapeProgram_.Use();
-    shapeProgram_.Set(shapeUniforms_.viewProjection, viewProjection);
-    shapeProgram_.Set(shapeUniforms_.atlas, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glBindVertexArray(shapeVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.size() * sizeof(ShapeVertex)), shapes_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shapes_.size()));
-    ++stats_.drawCalls;
+    // Runs of triangles of one variant, in the order they were built: what is drawn later still lies on top.
+    std::size_t runStart = 0;
+    ShapeVariant run = ShapeVariantOf(shapes_[0]);
+    for (std::size_t v = 3; v < shapes_.size(); v += 3) {
+        const ShapeVariant next = ShapeVariantOf(shapes_[v]);
+        if (next == run) continue;
+        DrawShapeRun(run, viewProjection, runStart, v - runStart);
+        runStart = v;
+        run = next;
+    }
+    DrawShapeRun(run, viewProjection, runStart, shapes_.size() - runStart);
     const int triangles = static_cast<int>(shapes_.size() / 3);
     stats_.triangles += triangles;
     stats_.shapeTriangles += triangles;
     glDepthMask(GL_TRUE);
+}
+
+const ShaderProgram* Renderer::ShapeProgram(ShapeVariant variant) {
+    ShapeShader& shader = shapeShaders_[static_cast<std::size_t>(variant)];
+    if (!shader.tried) {
+        shader.tried = true;
+        std::string error;
+        if (shader.program.Build("shape", shaderHeader_ + kShapeVertexShader,
+                                 shaderHeader_ + ShapeFragmentShader(variant), error)) {
+            shader.viewProjection = shader.program.Uniform("uViewProjection");
+            shader.atlas = shader.program.Uniform("uAtlas");
+        } else {
+            Log::Error("shapes of variant {} are not drawn: {}", static_cast<int>(variant), error);
+        }
+    }
+    return shader.viewProjection >= 0 ? &shader.program : nullptr;
+}
+
+void Renderer::DrawShapeRun(ShapeVariant variant, const glm::mat4& viewProjection, std::size_t first,
+                            std::size_t count) {
+    const ShaderProgram* program = ShapeProgram(variant);
+    if (!program) return;
+    const ShapeShader& shader = shapeShaders_[static_cast<std::size_t>(variant)];
+    program->Use();
+    program->Set(shader.viewProjection, viewProjection);
+    program->Set(shader.atlas, 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
 }
 
 void Renderer::ForgetMesh(const Mesh* mesh) {

@@ -103,13 +103,22 @@ private:
     void PointInstances(int firstInstance);
     void EvictUnused();
 
-    ShaderProgram meshProgram_, shapeProgram_, skyProgram_;
+    /// The shape shader of `variant`, compiled on its first use; null (and said once) if it does not compile.
+    const ShaderProgram* ShapeProgram(ShapeVariant variant);
+    /// Draws vertices [first, first + count) of the uploaded shapes with the shader of `variant`.
+    void DrawShapeRun(ShapeVariant variant, const glm::mat4& viewProjection, std::size_t first, std::size_t count);
+
+    ShaderProgram meshProgram_, skyProgram_;
+    struct ShapeShader {
+        ShaderProgram program;
+        int viewProjection = -1, atlas = -1;
+        bool tried = false;
+    };
+    std::array<ShapeShader, kShapeVariantCount> shapeShaders_;
+    std::string shaderHeader_;
     struct {
         int viewProjection, materialColor, cameraPosition, toLight, lightColor, ambient;
     } meshUniforms_{};
-    struct {
-        int viewProjection, atlas;
-    } shapeUniforms_{};
     struct {
         int top, horizon, bottom;
     } skyUniforms_{};

@@ -1,5 +1,7 @@
 #include "engine/render/ShaderSources.h"
 
+#include <string>
+
 namespace engine {
 
 std::string ShaderHeader(ShaderDialect dialect) {
@@ -74,7 +76,11 @@ void main() {
 }
 )";
 
-const char* const kShapeFragmentShader = R"(
+// One body for every shape variant: SHAPE_RECT, SHAPE_CIRCLE, SHAPE_GLYPH and SHAPE_FILL (defined before it) leave in only the
+// code the variant's triangles need. A software rasterizer runs every branch of a shader on every pixel whatever
+// the condition, so one shader for all would pay for the atlas fetch and the radial fill's arc tangent on every
+// pixel of every card and pill.
+const char* const kShapeFragmentBody = R"(
 precision highp float;
 in vec4 vColor;
 in vec2 vLocal;
@@ -91,24 +97,33 @@ float Coverage(float d) {
 }
 
 void main() {
-    int kind = int(vShape.w + 0.5);
     float alpha = 1.0;
+    int kind = int(vShape.w + 0.5);
+#if SHAPE_RECT
     if (kind == 1) {
         vec2 halfSize = vShape.xy;
         float r = vShape.z;
         vec2 q = abs(vLocal) - halfSize + vec2(r);
         float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
         alpha = Coverage(d);
-    } else if (kind == 2) {
+    }
+#endif
+#if SHAPE_CIRCLE
+    if (kind == 2) {
         float radius = min(vShape.x, vShape.y);
         float d = length(vLocal) - radius;
         if (vShape.z > 0.0) d = max(d, radius - vShape.z - length(vLocal));
         alpha = Coverage(d);
-    } else if (kind == 3) {
+    }
+#endif
+#if SHAPE_GLYPH
+    if (kind == 3) {
         float s = texture(uAtlas, vUv).r;
         float w = max(fwidth(s), 1e-5);
         alpha = clamp((s - 0.5) / w + 0.5, 0.0, 1.0);
     }
+#endif
+#if SHAPE_FILL
     float amount = vFill.z;
     if (amount < 1.0) {
         int method = int(vFill.w + 0.5);
@@ -124,11 +139,21 @@ void main() {
         }
         if (t > amount) discard;
     }
+#endif
     alpha *= vColor.a;
     if (alpha <= 0.0) discard;
     fragColor = vec4(vColor.rgb, alpha);
 }
 )";
+
+std::string ShapeFragmentShader(ShapeVariant variant) {
+    const bool any = variant == ShapeVariant::Any;
+    const auto define = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    return define("SHAPE_RECT", any || variant == ShapeVariant::RoundedRect) +
+           define("SHAPE_CIRCLE", any || variant == ShapeVariant::Circle) +
+           define("SHAPE_GLYPH", any || variant == ShapeVariant::Glyph) + define("SHAPE_FILL", any) +
+           kShapeFragmentBody;
+}
 
 const char* const kSkyVertexShader = R"(
 precision highp float;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/render/ShapeVertex.h"
+
 namespace engine {
 
 /// The dialect a shader is compiled for: desktop GL 3.3 core today, OpenGL ES 3.0 on phones.
@@ -15,9 +17,11 @@ std::string ShaderHeader(ShaderDialect dialect);
 /// light plus ambient light.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
-/// Shapes: UI images, text from the distance-field atlas, 3D labels, plain triangles (ShapeVertex).
+/// Shapes: UI images, text from the distance-field atlas, 3D labels, plain triangles (ShapeVertex). The fragment
+/// shader comes in variants (ShapeVariant).
 extern const char* const kShapeVertexShader;
-extern const char* const kShapeFragmentShader;
+/// The fragment shader for the shapes of one variant; goes after the dialect's header.
+std::string ShapeFragmentShader(ShapeVariant variant);
 /// The sky: a full-screen quad with the view direction of each corner, shaded as a vertical gradient.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;

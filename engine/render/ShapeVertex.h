@@ -24,4 +24,23 @@ struct ShapeVertex {
     glm::vec2 uv{0.0f};        ///< atlas coordinates (glyphs)
 };
 
+/// Which shape shader a triangle is drawn with; the renderer draws each run of triangles of one variant with its
+/// own. A software rasterizer runs every branch of a shader on every pixel whatever the condition, so the common
+/// shapes get shaders without the code they never need.
+enum class ShapeVariant {
+    Solid = 0,        ///< ShapeKind::Solid, wholly filled
+    RoundedRect = 1,  ///< ShapeKind::RoundedRect, wholly filled
+    Circle = 2,       ///< ShapeKind::Circle, wholly filled
+    Glyph = 3,        ///< ShapeKind::Glyph, wholly filled
+    Any = 4,          ///< any kind, filled in part (bars, radial timers)
+};
+inline constexpr int kShapeVariantCount = 5;
+
+/// The variant a corner's shape needs (the corners of one triangle always share it).
+inline ShapeVariant ShapeVariantOf(const ShapeVertex& v) {
+    if (v.fill.z < 1.0f) return ShapeVariant::Any;
+    const int kind = static_cast<int>(v.shape.w + 0.5f);
+    return kind >= 1 && kind <= 3 ? static_cast<ShapeVariant>(kind) : ShapeVariant::Solid;
+}
+
 }  // namespace engine
