@@ -192,10 +192,11 @@ TweenSlot* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
 bool TweenManager::StillValid(uint32_t index, uint32_t generation) const { return Resolve(index, generation); }
 
 bool TweenManager::TargetsAlive(const TweenSlot& s) const {
-    if (s.targetToken && !s.targetToken->alive) return false;
+    if (!s.OwnTargetAlive()) return false;
+    // A sequence never holds another sequence: its nested tweens have only their own targets.
     if (s.isSequence)
         for (const TweenSlot::Element& e : s.elements)
-            if (!e.isCallback && !TargetsAlive(*slots_[e.index])) return false;
+            if (!e.isCallback && !slots_[e.index]->OwnTargetAlive()) return false;
     return true;
 }
 
@@ -276,6 +277,9 @@ int TweenManager::KillAllById(const void* targetId, bool complete) {
 // The frame
 
 void TweenManager::Housekeep() {
+    // Entries leave only when killed or put into a sequence: with neither since the last sweep, all stay.
+    if (killed_.empty() && !nestedSinceSweep_) return;
+    nestedSinceSweep_ = false;
     // Drop ended and nested entries first, so no entry can point at a slot that is reused below.
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [this](uint32_t i) {
@@ -464,7 +468,7 @@ void TweenManager::Startup(TweenSlot& s) {
 }
 
 bool TweenManager::Apply(TweenSlot& s, double position) {
-    if (s.targetToken && !s.targetToken->alive) return false;
+    if (!s.OwnTargetAlive()) return false;
 
     float t = s.duration > 0.0 ? static_cast<float>(position / s.duration) : 1.0f;
     t = std::clamp(t, 0.0f, 1.0f);

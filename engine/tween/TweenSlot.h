@@ -73,6 +73,9 @@ struct TweenSlot {
     std::vector<Element> elements;                    // sorted by start, stable
     std::vector<TweenCallback> callbacks;
 
+    /// False once the object this tween or sequence is tied to (if any) has been destroyed.
+    bool OwnTargetAlive() const { return !targetToken || targetToken->alive; }
+
     /// Seconds this tween occupies inside a sequence.
     double NestedLength() const { return delay + duration * std::max(1, loops); }
 
