@@ -380,7 +380,9 @@ bool TweenManager::Goto(uint32_t index, uint32_t generation, double position, bo
 
 bool TweenManager::GotoSequence(uint32_t index, uint32_t generation, double position, bool fire) {
     TweenSlot& s = *slots_[index];
-    for (std::size_t k = 0; k < s.elements.size(); ++k) {
+    // Everything before the first element still to do is done for this loop: the walk starts there.
+    while (s.firstPending < s.elements.size() && s.elements[s.firstPending].done) ++s.firstPending;
+    for (std::size_t k = s.firstPending; k < s.elements.size(); ++k) {
         TweenSlot::Element& e = s.elements[k];
         if (e.done) continue;
         if (position + kTimeEpsilon < e.start) break;  // sorted by start: nothing later is due either
@@ -415,6 +417,9 @@ bool TweenManager::GotoNested(uint32_t sequence, uint32_t generation, uint32_t n
     if (local >= full - kTimeEpsilon) {
         inLoop = n.duration;
         n.completedLoops = loops;
+    } else if (loops == 1) {
+        inLoop = local;  // short of its end: still in its only loop
+        n.completedLoops = 0;
     } else if (n.duration > 0.0) {
         const int loop = static_cast<int>(local / n.duration);
         n.completedLoops = loop;
@@ -429,6 +434,7 @@ bool TweenManager::Rewind(uint32_t index, uint32_t generation) {
     TweenSlot& s = *slots_[index];
     if (!s.isSequence) return Apply(s, 0.0);
     // Back to front, so the earliest tween of a shared property leaves its start value there.
+    s.firstPending = 0;
     for (std::size_t k = s.elements.size(); k-- > 0;) {
         TweenSlot::Element& e = s.elements[k];
         e.done = false;
