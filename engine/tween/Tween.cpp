@@ -149,6 +149,7 @@ Sequence& Sequence::InsertTween(double at, const Tween& tween) {
     TweenSlot* n = m->Resolve(tween.index_, tween.generation_);
     if (s.started || !n || n->nested || n->started || n->isSequence) return *this;
     n->nested = true;
+    m->nestedSinceSweep_ = true;  // its entry among the top-level tweens goes at the next sweep
     n->parent = index_;
     InsertElement(s.elements, {at, tween.index_, false, false});
     s.duration = std::max(s.duration, at + n->NestedLength());

@@ -192,10 +192,11 @@ TweenSlot* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
 bool TweenManager::StillValid(uint32_t index, uint32_t generation) const { return Resolve(index, generation); }
 
 bool TweenManager::TargetsAlive(const TweenSlot& s) const {
-    if (s.targetToken && !s.targetToken->alive) return false;
+    if (!s.OwnTargetAlive()) return false;
+    // A sequence never holds another sequence: its nested tweens have only their own targets.
     if (s.isSequence)
         for (const TweenSlot::Element& e : s.elements)
-            if (!e.isCallback && !TargetsAlive(*slots_[e.index])) return false;
+            if (!e.isCallback && !slots_[e.index]->OwnTargetAlive()) return false;
     return true;
 }
 
@@ -276,6 +277,9 @@ int TweenManager::KillAllById(const void* targetId, bool complete) {
 // The frame
 
 void TweenManager::Housekeep() {
+    // Entries leave only when killed or put into a sequence: with neither since the last sweep, all stay.
+    if (killed_.empty() && !nestedSinceSweep_) return;
+    nestedSinceSweep_ = false;
     // Drop ended and nested entries first, so no entry can point at a slot that is reused below.
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [this](uint32_t i) {
@@ -376,7 +380,9 @@ bool TweenManager::Goto(uint32_t index, uint32_t generation, double position, bo
 
 bool TweenManager::GotoSequence(uint32_t index, uint32_t generation, double position, bool fire) {
     TweenSlot& s = *slots_[index];
-    for (std::size_t k = 0; k < s.elements.size(); ++k) {
+    // Everything before the first element still to do is done for this loop: the walk starts there.
+    while (s.firstPending < s.elements.size() && s.elements[s.firstPending].done) ++s.firstPending;
+    for (std::size_t k = s.firstPending; k < s.elements.size(); ++k) {
         TweenSlot::Element& e = s.elements[k];
         if (e.done) continue;
         if (position + kTimeEpsilon < e.start) break;  // sorted by start: nothing later is due either
@@ -411,6 +417,9 @@ bool TweenManager::GotoNested(uint32_t sequence, uint32_t generation, uint32_t n
     if (local >= full - kTimeEpsilon) {
         inLoop = n.duration;
         n.completedLoops = loops;
+    } else if (loops == 1) {
+        inLoop = local;  // short of its end: still in its only loop
+        n.completedLoops = 0;
     } else if (n.duration > 0.0) {
         const int loop = static_cast<int>(local / n.duration);
         n.completedLoops = loop;
@@ -425,6 +434,7 @@ bool TweenManager::Rewind(uint32_t index, uint32_t generation) {
     TweenSlot& s = *slots_[index];
     if (!s.isSequence) return Apply(s, 0.0);
     // Back to front, so the earliest tween of a shared property leaves its start value there.
+    s.firstPending = 0;
     for (std::size_t k = s.elements.size(); k-- > 0;) {
         TweenSlot::Element& e = s.elements[k];
         e.done = false;
@@ -464,7 +474,7 @@ void TweenManager::Startup(TweenSlot& s) {
 }
 
 bool TweenManager::Apply(TweenSlot& s, double position) {
-    if (s.targetToken && !s.targetToken->alive) return false;
+    if (!s.OwnTargetAlive()) return false;
 
     float t = s.duration > 0.0 ? static_cast<float>(position / s.duration) : 1.0f;
     t = std::clamp(t, 0.0f, 1.0f);

@@ -137,6 +137,7 @@ private:
     std::vector<uint32_t> free_;                      // recycled slots
     std::vector<uint32_t> active_;                    // top-level tweens in creation order
     std::vector<uint32_t> killed_;                    // killed slots waiting to be recycled
+    bool nestedSinceSweep_ = false;                   // a tween of active_ went into a sequence since Housekeep
     bool updating_ = false;
 };
 

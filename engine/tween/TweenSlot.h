@@ -71,7 +71,11 @@ struct TweenSlot {
 
     // a sequence
     std::vector<Element> elements;                    // sorted by start, stable
+    std::size_t firstPending = 0;                     // elements before it are all done in the current loop
     std::vector<TweenCallback> callbacks;
+
+    /// False once the object this tween or sequence is tied to (if any) has been destroyed.
+    bool OwnTargetAlive() const { return !targetToken || targetToken->alive; }
 
     /// Seconds this tween occupies inside a sequence.
     double NestedLength() const { return delay + duration * std::max(1, loops); }

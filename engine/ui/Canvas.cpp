@@ -12,19 +12,28 @@ namespace engine {
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     renderMode_ = mode;
-    RectTransform::NoteLayoutChange();
+    ++setVersion_;
+    MarkLayoutDirty();
     FitToScreen();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
-    RectTransform::NoteLayoutChange();
+    MarkLayoutDirty();
     FitToScreen();
 }
 
 void Canvas::SetWorldSize(glm::vec2 size) {
     worldSize_ = size;
-    RectTransform::NoteLayoutChange();
+    MarkLayoutDirty();
+}
+
+void Canvas::MarkLayoutDirty() {
+    // Only the root canvas is laid out as a whole; a nested one takes its parent's layout.
+    Canvas* root = this;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    root->layout_.dirty = true;
 }
 
 float Canvas::scaleFactor() const {
@@ -77,10 +86,17 @@ void Canvas::FitToScreen() {
 
 void Canvas::OnEnable() {
     live_.push_back(this);
+    ++setVersion_;
+    // Whatever happened below while it was not live, and a canvas added under another, changes the layout.
+    layout_.dirty = true;
+    MarkLayoutDirty();
     FitToScreen();
 }
 
-void Canvas::OnDisable() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+void Canvas::OnDisable() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    ++setVersion_;
+}
 
 Canvas* FindCanvasAbove(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())

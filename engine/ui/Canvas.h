@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,21 +67,47 @@ public:
     /// Places a root screen canvas over the current screen (position and scale); no-op otherwise.
     void FitToScreen();
 
+    /// Asks for the elements of this canvas (of its root canvas, for a nested one) to be laid out again at the
+    /// UISystem's next pass. Every change that can move a rectangle calls it: an anchor, pivot or size of an
+    /// element in it, an element enabled or disabled, a canvas setting.
+    void MarkLayoutDirty();
+    /// True while a layout asked for by MarkLayoutDirty has not been made yet (on a root canvas).
+    bool layoutDirty() const { return layout_.dirty; }
+
     /// Live canvases of every scene, in the order they became live.
     static const std::vector<Canvas*>& allCanvases() { return live_; }
+    /// Grows whenever a canvas becomes live, stops being live or changes its render mode: the list of screen
+    /// canvases may have changed.
+    static uint64_t setVersion() { return setVersion_; }
 
     void Awake() override { FitToScreen(); }
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class UISystem;
+    /// What the UISystem's last layout of this root canvas was made for; a layout is due when any of it is out of
+    /// date. Kept here so that a change anywhere below the canvas can reach it.
+    struct LayoutRecord {
+        bool dirty = true;                    // set by MarkLayoutDirty, cleared by the layout
+        int screenWidth = -1;                 // the screen the elements were laid out for
+        int screenHeight = -1;
+        uint64_t hierarchyChecked = ~0ull;    // the scene's hierarchy version the shape below was last compared at
+        std::vector<const Transform*> shape;  // the active objects below, in walk order, nullptr closing children
+        uint32_t fittedWorldVersion = 0;      // the canvas transform's world version right after its last fit
+        int fittedWidth = -1;                 // the screen it was last fitted to
+        int fittedHeight = -1;
+    };
+
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpace;
     int sortOrder_ = 0;
     float match_ = 0.5f;
     glm::vec2 worldSize_{100.0f, 100.0f};
     Ref<Camera> worldCamera_;
+    LayoutRecord layout_;
 
     static inline std::vector<Canvas*> live_;
+    static inline uint64_t setVersion_ = 0;
 };
 
 /// The nearest canvas at or above an object, or nullptr.

@@ -12,33 +12,33 @@ namespace engine {
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
     anchorMin_ = anchor;
-    NoteLayoutChange();
+    MarkCanvasDirty();
     Layout();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 anchor) {
     anchorMax_ = anchor;
-    NoteLayoutChange();
+    MarkCanvasDirty();
     Layout();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
-    NoteLayoutChange();
+    MarkCanvasDirty();
     Layout();
 }
 
 void RectTransform::SetPivot(glm::vec2 pivot) {
     pivot_ = pivot;
-    NoteLayoutChange();
+    MarkCanvasDirty();
     Layout();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
     if (size == sizeDelta_) return;
     sizeDelta_ = size;
-    NoteLayoutChange();  // the children's frame changed
+    MarkCanvasDirty();  // the children's frame changed
 }
 
 glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().localPosition()) - appliedOffset_; }
@@ -122,5 +122,9 @@ Rect RectTransform::ScreenRect() {
 }
 
 Canvas* RectTransform::canvas() const { return FindCanvasAbove(gameObject()); }
+
+void RectTransform::MarkCanvasDirty() {
+    if (Canvas* c = canvas()) c->MarkLayoutDirty();
+}
 
 }  // namespace engine

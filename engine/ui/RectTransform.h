@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -54,17 +53,13 @@ public:
     Canvas* canvas() const;
 
     /// Brings the Transform's local position up to date with the anchors and the parent's current size.
-    /// Done by every setter, and by the UISystem whenever the screen, the hierarchy or a rectangle changed.
+    /// Done by the anchor and pivot setters, and by the UISystem when something in its canvas changed.
     void Layout();
 
-    /// Grows with every change that can move other rectangles: anchors, pivot or size of a rectangle, the
-    /// scaling of a canvas. With the screen size and the scene's hierarchy version it tells the UISystem when
-    /// the UI must be laid out again.
-    static uint64_t layoutVersion() { return layoutVersion_; }
-    /// Counts a change of that kind (canvases call it).
-    static void NoteLayoutChange() { ++layoutVersion_; }
-
     void Awake() override { Layout(); }
+    /// Enabling or disabling an element (or its object) asks its canvas for a layout: it may have missed one.
+    void OnEnable() override { MarkCanvasDirty(); }
+    void OnDisable() override { MarkCanvasDirty(); }
 
 private:
     /// Size and pivot of the rectangle this object is laid out in.
@@ -77,14 +72,14 @@ private:
     glm::vec2 AnchorOffset() const;
     /// Lays out this object and every RectTransform and root canvas above it.
     void LayoutChain();
+    /// Tells the canvas above (if any) that a rectangle in it changed: anchors, pivot or size can move others.
+    void MarkCanvasDirty();
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 appliedOffset_{0.0f};  // the anchor offset the Transform's local position currently includes
-
-    static inline uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/input/Pointer.h"
@@ -14,6 +15,10 @@
 
 namespace engine {
 namespace {
+
+/// Room for the objects of a root canvas's tree from its first layout on, so that showing a few more elements
+/// later (a hit label) does not allocate mid-battle.
+constexpr std::size_t kShapeReserve = 256;
 
 template <class T>
 T* LiveComponent(const GameObject& o) {
@@ -36,7 +41,10 @@ bool IsRaycastTarget(const GameObject& o) {
 
 void UISystem::OnEnable() {
     system_ = scene().AddSystem(FramePhase::Input, [this](float) { Tick(); });
-    canvasesFor_ = laidOutFor_ = LayoutInputs{};
+    // Looked for afresh, and every root canvas found counts as new: laid out in full at the first pass.
+    canvasSetFor_ = ~0ull;
+    canvasesFor_ = CanvasInputs{};
+    canvases_.clear();
 }
 
 void UISystem::OnDisable() {
@@ -58,35 +66,87 @@ void UISystem::FollowHeldButton() {
     held->SetPressed(live && Pointer::held() && pressedRect_.Contains(Pointer::position()));
 }
 
-UISystem::LayoutInputs UISystem::CurrentInputs() const {
-    return {scene().hierarchyVersion(), RectTransform::layoutVersion(), Screen::width(), Screen::height()};
-}
-
 void UISystem::RefreshRootCanvases() {
-    const LayoutInputs now = CurrentInputs();
+    const CanvasInputs now{Canvas::setVersion(), scene().hierarchyVersion()};
     if (now == canvasesFor_) return;
     canvasesFor_ = now;
+    if (now.canvasSet != canvasSetFor_) {
+        canvasSetFor_ = now.canvasSet;
+        screenCanvases_.clear();
+        for (Canvas* c : Canvas::allCanvases())
+            if (&c->scene() == &scene() && c->renderMode() == CanvasRenderMode::ScreenSpace)
+                screenCanvases_.push_back(c);
+    }
+    // Which of them are roots changes with the hierarchy (a canvas moved under another or out of it).
+    std::swap(previous_, canvases_);
     canvases_.clear();
-    for (Canvas* c : Canvas::allCanvases())
-        if (&c->scene() == &scene() && c->isRootCanvas() && c->renderMode() == CanvasRenderMode::ScreenSpace)
-            canvases_.push_back(c);
+    for (Canvas* c : screenCanvases_) {
+        if (!c->isRootCanvas()) continue;
+        // Only compared: an entry of the old list may be a canvas destroyed since.
+        if (std::find(previous_.begin(), previous_.end(), c) == previous_.end()) c->layout_.dirty = true;
+        canvases_.push_back(c);
+    }
 }
 
-void UISystem::LayoutBelow(Transform& t) {
+void UISystem::LayoutBelow(Transform& t, std::vector<const Transform*>& shape) {
     // The walk starts at live canvases, whose ancestors are active: an object's own flag says the rest.
     if (!t.gameObject().activeSelf()) return;
+    shape.push_back(&t);
     if (RectTransform* r = LiveComponent<RectTransform>(t.gameObject())) r->Layout();
-    for (Transform* child : t.children()) LayoutBelow(*child);
+    for (Transform* child : t.children()) LayoutBelow(*child, shape);
+    shape.push_back(nullptr);
+}
+
+bool UISystem::SameShape(const Transform& t, const std::vector<const Transform*>& shape, std::size_t& at) {
+    if (!t.gameObject().activeSelf()) return true;  // not walked, not recorded
+    if (at >= shape.size() || shape[at] != &t) return false;
+    ++at;
+    for (const Transform* child : t.children())
+        if (!SameShape(*child, shape, at)) return false;
+    if (at >= shape.size() || shape[at] != nullptr) return false;
+    ++at;
+    return true;
+}
+
+bool UISystem::NeedsLayout(Canvas& canvas) {
+    Canvas::LayoutRecord& r = canvas.layout_;
+    if (r.dirty || r.screenWidth != Screen::width() || r.screenHeight != Screen::height()) return true;
+    const uint64_t hierarchy = scene().hierarchyVersion();
+    if (r.hierarchyChecked == hierarchy) return false;
+    // Something changed somewhere in the scene: lay out again only if the tree below this canvas is another one.
+    r.hierarchyChecked = hierarchy;
+    std::size_t at = 0;
+    return !SameShape(canvas.transform(), r.shape, at) || at != r.shape.size();
+}
+
+void UISystem::Fit(Canvas& canvas) {
+    Canvas::LayoutRecord& r = canvas.layout_;
+    Transform& t = canvas.transform();
+    const bool sameScreen = r.fittedWidth == Screen::width() && r.fittedHeight == Screen::height();
+    if (!r.dirty && sameScreen && t.worldVersion() == r.fittedWorldVersion) return;
+    canvas.FitToScreen();
+    t.localToWorldMatrix();  // up to date now, so that the next move of the canvas or its parents counts
+    r.fittedWorldVersion = t.worldVersion();
+    r.fittedWidth = Screen::width();
+    r.fittedHeight = Screen::height();
 }
 
 void UISystem::LayoutAll() {
     RefreshRootCanvases();
-    // Cheap, and keeps a canvas on the screen even when something moved it.
-    for (Canvas* c : canvases_) c->FitToScreen();
-    const LayoutInputs now = CurrentInputs();
-    if (now == laidOutFor_) return;
-    for (Canvas* c : canvases_) LayoutBelow(c->transform());
-    laidOutFor_ = CurrentInputs();
+    // Keeps a canvas on the screen even when something moved it.
+    for (Canvas* c : canvases_) Fit(*c);
+    for (Canvas* c : canvases_) {
+        if (!NeedsLayout(*c)) continue;
+        Canvas::LayoutRecord& r = c->layout_;
+        r.dirty = false;
+        r.screenWidth = Screen::width();
+        r.screenHeight = Screen::height();
+        r.hierarchyChecked = scene().hierarchyVersion();
+        if (r.shape.capacity() == 0) r.shape.reserve(kShapeReserve);
+        r.shape.clear();
+        LayoutBelow(c->transform(), r.shape);
+        ++layoutPasses_;
+    }
 }
 
 void UISystem::CollectHits(Transform& t, glm::vec2 p, int sortOrder, int& drawIndex, Hit& best) {

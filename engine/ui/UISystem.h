@@ -17,9 +17,11 @@ class Canvas;
 
 /// Turns the raw pointer into button taps and keeps the UI laid out; one per scene, on any always-active object.
 ///
-/// The UI is laid out again only when something it depends on changed: the screen size, the scene's hierarchy
-/// (Scene::hierarchyVersion) or a rectangle or canvas setting (RectTransform::layoutVersion). An idle UI costs
-/// nothing per frame beyond keeping the root canvases fitted to the screen.
+/// A root screen canvas is laid out again only when something below it changed: its dirty mark (set by every
+/// change of an anchor, pivot or size, an element enabled or disabled, a canvas setting: Canvas::MarkLayoutDirty),
+/// the screen size, or, after a change in the scene's hierarchy (Scene::hierarchyVersion), the shape of the
+/// active tree below it (an object moved in, out or within). Changes elsewhere in the scene, arrows or ragdolls
+/// coming and going, cost a look at the screen canvases' trees at most; an idle UI costs nothing per frame.
 ///
 /// It runs in the input phase, after the pointer has been fed for the frame (feed it before Scene::Step, or from
 /// an input system registered before this one). A press and a release over the same live, interactable button
@@ -42,6 +44,9 @@ public:
     /// True when a raycast target of a screen canvas is under the pointer.
     bool IsPointerOverUI();
 
+    /// Root canvas layouts made so far (each canvas counts once per pass that laid it out).
+    uint64_t layoutPasses() const { return layoutPasses_; }
+
     /// Called on every tap of a button, just before the button's own handler: the place for a click sound.
     std::function<void(Button&)> onTap;
 
@@ -54,28 +59,32 @@ private:
         int sortOrder = 0;
         int drawIndex = -1;
     };
-    /// What the layout was made from: when any of it changes, the UI is laid out again.
-    struct LayoutInputs {
-        uint64_t hierarchy = ~0ull;
-        uint64_t rectangles = ~0ull;
-        int screenWidth = -1;
-        int screenHeight = -1;
-        bool operator==(const LayoutInputs&) const = default;
+    /// What the lists of canvases were made from: when any of it changes, they are looked for again.
+    struct CanvasInputs {
+        uint64_t canvasSet = ~0ull;  // Canvas::setVersion
+        uint64_t hierarchy = ~0ull;  // the scene's hierarchy version
+        bool operator==(const CanvasInputs&) const = default;
     };
-    LayoutInputs CurrentInputs() const;
 
     /// One input-phase step: lay the UI out, then follow the pointer's press and release.
     void Tick();
-    /// Fits the screen canvases and, when an input changed since the last time, lays out every live
-    /// RectTransform below them.
+    /// Fits the root screen canvases to the screen and lays out those whose elements may have moved.
     void LayoutAll();
-    /// Lays out an active object's RectTransform and those below it (objects not active are skipped).
-    void LayoutBelow(Transform& t);
+    /// True when a root canvas must be laid out: marked dirty, a new screen size, or another tree below it.
+    bool NeedsLayout(Canvas& canvas);
+    /// Fits a root canvas to the screen unless neither the screen nor the canvas's transform changed since.
+    void Fit(Canvas& canvas);
+    /// Lays out an active object's RectTransform and those below it (objects not active are skipped), and
+    /// records the objects walked in `shape`.
+    void LayoutBelow(Transform& t, std::vector<const Transform*>& shape);
+    /// True when the active tree below `t` is, object for object, the one recorded in `shape` from `at` on.
+    static bool SameShape(const Transform& t, const std::vector<const Transform*>& shape, std::size_t& at);
     /// The topmost raycast target under a screen pixel.
     Hit HitAt(glm::vec2 screenPoint);
     void CollectHits(Transform& t, glm::vec2 p, int sortOrder, int& drawIndex, Hit& best);
     /// Brings the list of this scene's live root screen canvases (in the order they became live) up to date:
-    /// looked for again only after a change in the hierarchy or a canvas setting.
+    /// looked for again only after a change in the hierarchy or in the set of canvases. A canvas that became a
+    /// root is laid out in full.
     void RefreshRootCanvases();
 
     /// Presses or releases the look of the held button as the pointer stays on it or leaves it.
@@ -83,9 +92,12 @@ private:
 
     Ref<Button> pressed_;
     Rect pressedRect_;  // the held button's screen rectangle at the press, before its pressed look
-    std::vector<Canvas*> canvases_;  // the root screen canvases, as of canvasesFor_
-    LayoutInputs canvasesFor_;
-    LayoutInputs laidOutFor_;
+    std::vector<Canvas*> screenCanvases_;  // this scene's live screen canvases, nested or not, as of canvasSetFor_
+    std::vector<Canvas*> canvases_;        // the root ones among them, as of canvasesFor_
+    std::vector<Canvas*> previous_;        // the root ones before the last refresh (kept for its capacity)
+    uint64_t canvasSetFor_ = ~0ull;
+    CanvasInputs canvasesFor_;
+    uint64_t layoutPasses_ = 0;
     SystemId system_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/core/BusSystem.h"
 
 namespace {
@@ -21,10 +22,17 @@ void TrampolineBlendShapeAnimation::Awake() {
 }
 
 void TrampolineBlendShapeAnimation::OnEnable() {
+    restartFrame = -1;  // disabling ended the squash: the next request starts one whatever the frame
     subscriptions.Add(BusSystem::OnPlayTrampolineAnimation, this, &TrampolineBlendShapeAnimation::PlayTrampolineAnimation);
 }
 
 void TrampolineBlendShapeAnimation::PlayTrampolineAnimation() {
+    // Every bob of every archer asks every trampoline to flex: fifteen archers bobbing together ask fifteen times in
+    // one frame. The squash's first wait ends in a later frame, so a second restart would leave the same weight and
+    // the same wait behind.
+    const int frame = scene().frameCount();
+    if (frame == restartFrame) return;
+    restartFrame = frame;
     StopAllRoutines();
     SetSquash(0.0f);
     StartRoutine(TrampolineAnimation());

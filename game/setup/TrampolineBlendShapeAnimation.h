@@ -14,7 +14,8 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    /// Restarts the squash from weight 0, ending one that is still running.
+    /// Restarts the squash from weight 0, ending one that is still running. Asked again in the frame of the last
+    /// restart, it changes nothing (the squash cannot have moved on within the frame) and does nothing.
     void PlayTrampolineAnimation();
 
 private:
@@ -22,4 +23,5 @@ private:
     void SetSquash(float weight);
 
     engine::SkinnedMeshRenderer* trampolineMeshRenderer = nullptr;
+    int restartFrame = -1;  // the scene frame of the last restart since enabled; -1 for none
 };

@@ -328,6 +328,33 @@ TEST_F(TweenTest, BobbingRestartLoop_WrongStartOrCallbackCount) {
     bob.Kill(true);  // already killed: nothing
 }
 
+// The bobbing beside tweens that are made, put into sequences and killed every frame (the list of running tweens
+// changes under it) moves exactly as it does alone.
+TEST_F(TweenTest, BobbingBesideChurningTweens_MovesDifferently) {
+    const auto bob = [&](engine::Transform& t) {
+        const AnimationCurve moveUp = AnimationCurve::EaseInOut(0, 0, 1, 1);
+        const AnimationCurve moveDown = AnimationCurve::Linear(0, 0, 1, 1);
+        tweens.NewSequence()
+            .Append(tweens.LocalMoveY(t, 1.2f, 0.4f).SetEase(moveUp))
+            .Append(tweens.LocalMoveY(t, 0.0f, 0.3f).SetEase(moveDown))
+            .SetLoops(-1, engine::LoopType::Restart);
+    };
+    engine::Transform& alone = scene.CreateGameObject("Alone").transform();
+    engine::Transform& busy = scene.CreateGameObject("Busy").transform();
+    engine::Transform& churned = scene.CreateGameObject("Churned").transform();
+    bob(alone);
+    bob(busy);
+    Tween last;
+    for (int frame = 0; frame < 200; ++frame) {
+        if (frame % 3 == 0) last = tweens.LocalMove(churned, glm::vec3(static_cast<float>(frame)), 0.05f);
+        if (frame % 3 == 1) tweens.NewSequence().Append(tweens.Scale(churned, glm::vec3(2.0f), 0.1f));
+        if (frame % 3 == 2) last.Kill(frame % 2 == 0);
+        Frames(1);
+        ASSERT_EQ(busy.localPosition().y, alone.localPosition().y) << "frame " << frame;
+    }
+    EXPECT_GT(alone.localPosition().y, 0.0f);
+}
+
 TEST_F(TweenTest, SequenceDelayAndComplete_CoinNotDestroyed) {
     // A coin: scatter, fall into the counter, after a delay; destroyed by its own OnComplete.
     engine::GameObject& coin = scene.CreateGameObject("Coin");

@@ -71,6 +71,25 @@ TEST_F(TrampolineSquashTest, SecondRequestRestartsTheSquashFromZero) {
         << "the first squash was stopped, not left running beside the new one";
 }
 
+TEST_F(TrampolineSquashTest, RequestsOfOneFrameSquashAsOneAndAPausedTrampolineRestartsInThatFrame) {
+    // Fifteen archers bobbing together ask fifteen times in the same frame: the squash plays as if asked once.
+    engine::SkinnedMeshRenderer& bed = AddTrampoline();
+    engine::SkinnedMeshRenderer& other = AddTrampoline();
+    scene->Step(kFrame);
+    for (int i = 0; i < 15; ++i) BusSystem::CallPlayTrampolineAnimation();
+    EXPECT_EQ(bed.gameObject().GetComponent<TrampolineBlendShapeAnimation>()->routineCount(), 1);
+    EXPECT_EQ(WeightsOver(4, bed), (std::vector<float>{6, 12, 18, 24}));
+    EXPECT_EQ(other.GetBlendShapeWeight(0), 24.0f);
+
+    // Taken off the field and back within one frame: its squash ended, so a request of that frame starts one.
+    BusSystem::CallPlayTrampolineAnimation();
+    bed.gameObject().SetActive(false);
+    bed.gameObject().SetActive(true);
+    BusSystem::CallPlayTrampolineAnimation();
+    EXPECT_EQ(bed.gameObject().GetComponent<TrampolineBlendShapeAnimation>()->routineCount(), 1);
+    EXPECT_EQ(WeightsOver(2, bed), (std::vector<float>{6, 12}));
+}
+
 TEST_F(TrampolineSquashTest, EveryTrampolineOnTheFieldSquashesButNotOneInThePool) {
     engine::SkinnedMeshRenderer& first = AddTrampoline();
     engine::SkinnedMeshRenderer& second = AddTrampoline();
