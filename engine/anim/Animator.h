@@ -58,8 +58,6 @@ public:
     void OnDisable() override;
 
 private:
-    void Pose(Transform* bone, const glm::quat& rest, glm::vec3 degrees) const;
-
     glm::quat headRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat leftArmRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat rightArmRest_{1.0f, 0.0f, 0.0f, 0.0f};

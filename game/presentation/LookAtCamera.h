@@ -22,8 +22,10 @@ public:
     void LateUpdate() override;
 
 private:
-    /// Finds the main camera again when there was none or it was destroyed.
-    bool HasCamera();
+    /// True when the main camera is known and alive; finds it again when there was none or it was destroyed.
+    bool HasCamera() { return (mainCamera && cameraObject) || FindCamera(); }
+    /// Looks up the engine's main camera: true when there is one.
+    bool FindCamera();
 
     engine::Ref<engine::GameObject> cameraObject;
 };
