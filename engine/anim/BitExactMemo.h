@@ -13,6 +13,7 @@ namespace engine {
 /// computation this way. The key must be plain data without padding (floats, ints and glm vectors of them), since
 /// its bytes are what is hashed and compared; -0 and +0 are different keys, and so are two NaNs of unlike bits.
 /// `Slots` is a power of two; a slot holds one key, and a key that hashes to an occupied slot replaces it.
+/// One thread asks it (the one the scenes step on): it holds no lock.
 template <class Key, class Value, std::size_t Slots>
 class BitExactMemo {
     static_assert(std::is_trivially_copyable_v<Key> && sizeof(Key) % sizeof(std::uint32_t) == 0,
