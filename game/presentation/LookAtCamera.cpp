@@ -84,7 +84,8 @@ void LookAtCamera::LateUpdate() {
     if (!lookAtObject || !HasCamera()) return;
     // The point's offset from the object is the camera's own position: every label turns the same way. This is
     // Transform::LookAt toward (camera position + own position), worked out from the parent's pose so the label's
-    // own matrix is not rebuilt just to read where it stands.
+    // own matrix is not rebuilt just to read where it stands. The direction stays (camera + position) − position,
+    // rounding and all, as LookAt has it; labels with the same direction under parents turned alike share one turn.
     engine::Transform& label = *lookAtObject;
     const engine::Transform* parent = label.parent();
     const glm::vec3 position = WorldPosition(label);

@@ -18,7 +18,8 @@ public:
 
     /// Takes its own transform and the main camera's.
     void Awake() override;
-    /// After every update: points the forward axis at (camera position + own position), world up kept up.
+    /// After every update: points the forward axis at (camera position + own position), world up kept up. A label
+    /// already turned so is not touched, and nothing below it goes out of date.
     void LateUpdate() override;
 
 private:
