@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/anim/BitExactMemo.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -54,6 +56,43 @@ glm::quat BoneTurn(glm::vec3 degrees) {
     return glm::normalize(qy * qx * qz);
 }
 
+/// Everything one evaluation's pose is made from. The clocks are the ones after the step; the flinch's clock is 0
+/// while not flinching, so every archer breathing in step shares one key whatever its state clock reads.
+struct PoseInputs {
+    float breathTime;
+    std::uint32_t flinching;
+    float flinchTime;
+    glm::quat headRest;
+    glm::quat leftArmRest;
+    glm::quat rightArmRest;
+};
+
+/// The local rotations of the posed bones, each as the transform holds it (normalized).
+struct BonePose {
+    glm::quat head, leftArm, rightArm;
+};
+
+glm::quat Turned(const glm::quat& rest, glm::vec3 degrees) { return glm::normalize(rest * BoneTurn(degrees)); }
+
+BonePose ComputePose(const PoseInputs& in) {
+    const float breath = std::sin(glm::two_pi<float>() * in.breathTime / Animator::BREATH_SECONDS);
+    // The flinch rises and falls once over its length, on top of the breathing, so it blends in and out of idle.
+    const float flinch = in.flinching ? std::sin(glm::pi<float>() * in.flinchTime / Animator::FLINCH_SECONDS) : 0.0f;
+    return {Turned(in.headRest, {kBreathNod * breath + kFlinchHeadBack * flinch, 0.0f, 0.0f}),
+            Turned(in.leftArmRest, {kBreathSway * breath + kFlinchArmsUp * flinch, -kFlinchArmsOut * flinch, 0.0f}),
+            Turned(in.rightArmRest, {kBreathSway * breath + kFlinchArmsUp * flinch, kFlinchArmsOut * flinch, 0.0f})};
+}
+
+/// The poses computed lately, shared by every animator: archers made together breathe in step, so one computation
+/// serves a whole rank of them each frame.
+BitExactMemo<PoseInputs, BonePose, 32> recentPoses;
+
+/// Puts a bone in its pose; one already holding exactly that rotation is left as it is, so the bones below it stay
+/// up to date.
+void Hold(Transform* bone, const glm::quat& rotation) {
+    if (bone) bone->SetNormalizedLocalRotation(rotation);
+}
+
 }  // namespace
 
 void Animator::SetTrigger(int triggerHash) {
@@ -93,19 +132,17 @@ void Animator::Evaluate(float dt) {
         state_ = IDLE;
         stateTime_ = 0.0f;
     }
-    breathTime_ = std::fmod(breathTime_ + dt, BREATH_SECONDS);
+    // fmod gives back any time shorter than a breath as it is: only a wrap needs it.
+    const float breathTime = breathTime_ + dt;
+    breathTime_ = std::abs(breathTime) < BREATH_SECONDS ? breathTime : std::fmod(breathTime, BREATH_SECONDS);
 
-    const float breath = std::sin(glm::two_pi<float>() * breathTime_ / BREATH_SECONDS);
-    // The flinch rises and falls once over its length, on top of the breathing, so it blends in and out of idle.
-    const float flinch = state_ == TAKE_DAMAGE ? std::sin(glm::pi<float>() * stateTime_ / FLINCH_SECONDS) : 0.0f;
-
-    Pose(head, headRest_, {kBreathNod * breath + kFlinchHeadBack * flinch, 0.0f, 0.0f});
-    Pose(leftArm, leftArmRest_, {kBreathSway * breath + kFlinchArmsUp * flinch, -kFlinchArmsOut * flinch, 0.0f});
-    Pose(rightArm, rightArmRest_, {kBreathSway * breath + kFlinchArmsUp * flinch, kFlinchArmsOut * flinch, 0.0f});
-}
-
-void Animator::Pose(Transform* bone, const glm::quat& rest, glm::vec3 degrees) const {
-    if (bone) bone->SetLocalRotation(rest * BoneTurn(degrees));
+    const bool flinching = state_ == TAKE_DAMAGE;
+    const PoseInputs inputs{breathTime_, flinching ? 1u : 0u, flinching ? stateTime_ : 0.0f,
+                            headRest_,   leftArmRest_,       rightArmRest_};
+    const BonePose& pose = recentPoses.Get(inputs, ComputePose);
+    Hold(head, pose.head);
+    Hold(leftArm, pose.leftArm);
+    Hold(rightArm, pose.rightArm);
 }
 
 }  // namespace engine

@@ -16,8 +16,9 @@ class Transform;
 ///
 /// It writes only the local rotations of `head`, `leftArm` and `rightArm`, each as its rest rotation (read when the
 /// animator is created) turned by the pose; every other bone (the spine, which the player's bow bends while aiming)
-/// is left alone. While disabled it is frozen: it writes nothing and keeps its pose. Enabling it again starts afresh
-/// in "Idle" with no trigger pending.
+/// is left alone. A bone already holding its pose is not written, so nothing below it goes out of date; archers
+/// breathing in step share one computation of the pose. While disabled it is frozen: it writes nothing and keeps
+/// its pose. Enabling it again starts afresh in "Idle" with no trigger pending.
 class Animator : public Component {
 public:
     /// The ids of the states, which are also the ids of the triggers that enter them.
@@ -58,8 +59,6 @@ public:
     void OnDisable() override;
 
 private:
-    void Pose(Transform* bone, const glm::quat& rest, glm::vec3 degrees) const;
-
     glm::quat headRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat leftArmRest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat rightArmRest_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Log.h"
@@ -78,6 +79,12 @@ void Transform::SetLocalRotation(glm::quat q) {
 
 void Transform::SetLocalScale(glm::vec3 s) {
     localScale_ = s;
+    MarkDirty();
+}
+
+void Transform::SetNormalizedLocalRotation(glm::quat unit) {
+    if (std::memcmp(&unit, &localRotation_, sizeof unit) == 0) return;
+    localRotation_ = unit;
     MarkDirty();
 }
 

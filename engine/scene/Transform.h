@@ -46,6 +46,10 @@ public:
     glm::vec3 localEulerAngles() const;
     /// Sets the local rotation from Euler degrees (z, then x, then y).
     void SetLocalEulerAngles(glm::vec3 degrees);
+    /// Sets a local rotation that is unit length already (one SetLocalRotation gave, or glm::normalize's result),
+    /// bit for bit, without normalizing it again; the same bits as held now change nothing, so nothing below goes
+    /// out of date. For poses worked out once and handed to many transforms.
+    void SetNormalizedLocalRotation(glm::quat unit);
 
     // --- world pose ---
     glm::vec3 position() const;

@@ -18,12 +18,15 @@ public:
 
     /// Takes its own transform and the main camera's.
     void Awake() override;
-    /// After every update: points the forward axis at (camera position + own position), world up kept up.
+    /// After every update: points the forward axis at (camera position + own position), world up kept up. A label
+    /// already turned so is not touched, and nothing below it goes out of date.
     void LateUpdate() override;
 
 private:
-    /// Finds the main camera again when there was none or it was destroyed.
-    bool HasCamera();
+    /// True when the main camera is known and alive; finds it again when there was none or it was destroyed.
+    bool HasCamera() { return (mainCamera && cameraObject) || FindCamera(); }
+    /// Looks up the engine's main camera: true when there is one.
+    bool FindCamera();
 
     engine::Ref<engine::GameObject> cameraObject;
 };

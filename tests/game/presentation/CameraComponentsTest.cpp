@@ -1,5 +1,6 @@
 // The camera helpers: publishing the engine camera to the health bars, labels facing the camera, and the water
 // material following the camera.
+#include <cstring>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -24,6 +25,8 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
         << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
         << expected.y << ", " << expected.z << ")";
 }
+
+bool SameBits(glm::quat a, glm::quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class CameraComponentsTest : public flowtest::SceneTest {
 protected:
@@ -108,6 +111,81 @@ TEST_F(CameraComponentsTest, LabelFollowsTheCameraAndFindsOneMadeAfterIt) {
     camera.transform().SetPosition({10.0f, 0.0f, 0.0f});
     Frames(1);
     ExpectNear(label.transform().forward(), {1.0f, 0.0f, 0.0f}, "after the camera moved");
+}
+
+/// A label under its own parent, and a twin of both (same bits, no LookAtCamera) that the test turns itself.
+struct LabelAndTwin {
+    engine::Transform* label;
+    engine::Transform* twin;
+};
+
+TEST_F(CameraComponentsTest, LabelsTurnBitForBitAsLookingAtTheCameraOffsetByThemselves) {
+    // Every label ends as Transform::LookAt toward (camera position + its own position) leaves it: labels under
+    // parents standing at many places and turned many ways, more of them than the turns kept for reuse, and camera
+    // poses that include one straight above (where the label's current up decides) and one a hair off the vertical.
+    engine::Camera& camera = MakeMainCamera({-14.0f, 20.0f, -3.0f});
+    const glm::vec3 turns[] = {{0, 0, 0}, {0, 180, 0}, {10, 37, -5}, {0, 90, 0}, {-30, 200, 12}, {0, -45, 0}};
+    const glm::vec3 places[] = {{-10, 1, 0}, {15, 2, 3.5f}, {0, 0, -7}, {3.3f, 0.7f, 11.9f},
+                                {-6.1f, 1.3f, -2.2f}, {8, 0.25f, -13}, {0.1f, 0.2f, 0.3f}, {-21.7f, 4.4f, 6.6f}};
+    std::vector<LabelAndTwin> labels;
+    for (glm::vec3 turn : turns) {
+        for (glm::vec3 place : places) {
+            LabelAndTwin pair{};
+            for (engine::Transform** t : {&pair.label, &pair.twin}) {
+                engine::Transform& parent = scene->CreateGameObject("Archer").transform();
+                parent.SetLocalPosition(place);
+                parent.SetLocalEulerAngles(turn);
+                engine::GameObject& label = scene->CreateGameObject("RankLabel", &parent);
+                label.transform().SetLocalPosition({0.0f, 3.12f, 0.0f});
+                *t = &label.transform();
+            }
+            pair.label->gameObject().AddComponent<LookAtCamera>();
+            labels.push_back(pair);
+        }
+    }
+    const glm::vec3 cameraPoses[] = {{-14, 20, -3}, {0, 5, -5}, {10, 0, 0}, {3.3f, 7.1f, -12.7f},
+                                     {0, 12, 0},    {1e-3f, 9, 2e-3f}, {-14, 20, -3}, {-14, 20, -3}};
+    for (glm::vec3 at : cameraPoses) {
+        for (LabelAndTwin& pair : labels) pair.twin->SetNormalizedLocalRotation(pair.label->localRotation());
+        camera.transform().SetPosition(at);
+        Frames(1);
+        const glm::vec3 cameraAt = camera.transform().position();
+        for (LabelAndTwin& pair : labels) {
+            pair.twin->LookAt(cameraAt + pair.twin->position());
+            EXPECT_TRUE(SameBits(pair.label->localRotation(), pair.twin->localRotation()))
+                << "camera at (" << at.x << ", " << at.y << ", " << at.z << "), label at ("
+                << pair.label->position().x << ", " << pair.label->position().y << ", " << pair.label->position().z
+                << ")";
+        }
+    }
+}
+
+TEST_F(CameraComponentsTest, ALabelAlreadyFacingTheCameraLeavesWhatHangsBelowItUpToDate) {
+    engine::Camera& camera = MakeMainCamera({-14.0f, 20.0f, -3.0f});
+    engine::Transform& archer = scene->CreateGameObject("Archer").transform();
+    archer.SetLocalPosition({2.0f, 1.0f, -4.0f});
+    engine::GameObject& label = scene->CreateGameObject("RankLabel", &archer);
+    label.transform().SetLocalPosition({0.0f, 3.12f, 0.0f});
+    label.AddComponent<LookAtCamera>();
+    engine::Transform& badge = scene->CreateGameObject("RankBadge", &label.transform()).transform();
+    badge.SetLocalPosition({0.0f, 0.0f, -0.08f});
+    const auto settled = [&] {
+        Frames(1);
+        badge.localToWorldMatrix();  // read as drawing reads it, so any later change counts
+        return badge.worldVersion();
+    };
+
+    const uint32_t facing = settled();
+    EXPECT_EQ(settled(), facing) << "camera and archer stood still: nothing was touched";
+
+    camera.transform().SetPosition({5.0f, 9.0f, -11.0f});
+    EXPECT_NE(settled(), facing) << "the camera moved: the label turned";
+    ExpectNear(label.transform().forward(), glm::normalize(glm::vec3(5.0f, 9.0f, -11.0f)), "facing the moved camera");
+
+    archer.SetLocalEulerAngles({0.0f, 70.0f, 0.0f});
+    Frames(1);
+    ExpectNear(label.transform().forward(), glm::normalize(glm::vec3(5.0f, 9.0f, -11.0f)), "after the archer turned");
+    EXPECT_NEAR(label.transform().right().y, 0.0f, kTolerance);
 }
 
 TEST_F(CameraComponentsTest, WaterMaterialFollowsTheCameraEveryFrame) {
