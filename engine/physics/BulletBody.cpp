@@ -63,7 +63,7 @@ BulletBody::BulletBody(GameObject& owner)
     rigid.setUserPointer(this);
     // Gravity is set per body (it can be switched off per body), never copied from the world.
     rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    offset.setIdentity();
+    SetOffset(btTransform::getIdentity());
 }
 
 BulletBody::~BulletBody() {
@@ -72,15 +72,6 @@ BulletBody::~BulletBody() {
 
 BulletBody* BulletBody::Of(const btCollisionObject* object) {
     return object ? static_cast<BulletBody*>(object->getUserPointer()) : nullptr;
-}
-
-bool BulletBody::dynamic() const { return rigidBody && !rigidBody->isKinematic(); }
-
-bool BulletBody::trigger() const { return collider && collider->isTrigger(); }
-
-RigidBody* BulletBody::attached() const {
-    if (rigidBody) return rigidBody;
-    return collider ? collider->attachedRigidbody() : nullptr;
 }
 
 Collider* BulletBody::ColliderAt(int part) const {
@@ -92,13 +83,20 @@ Collider* BulletBody::ColliderAt(int part) const {
 
 bool BulletBody::SeenUnchanged() {
     const Transform& t = owner_->transform();
-    const glm::vec3 center = collider ? collider->boxCenter() : glm::vec3(0.0f);
-    const glm::vec3 size = collider ? collider->boxSize() : glm::vec3(0.0f);
-    const bool sameBox = center == seenCenter && size == seenSize;
+    // A rigid body's own body has no box (its parts have theirs): centre and size stay zero.
+    bool sameBox = true;
+    glm::vec3 center(0.0f);
+    glm::vec3 size(0.0f);
+    if (collider) {
+        center = collider->boxCenter();
+        size = collider->boxSize();
+        sameBox = center == seenCenter && size == seenSize;
+    }
     // The transform's version settles most steps without comparing matrices: nothing touched it since.
-    if (seen && sameBox && t.worldVersion() == seenVersion) return true;
+    const uint32_t version = t.worldVersion();
+    if (seen && sameBox && version == seenVersion) return true;
     const glm::mat4& matrix = t.localToWorldMatrix();
-    seenVersion = t.worldVersion();
+    seenVersion = version;
     if (seen && sameBox && matrix == seenMatrix) return true;  // written again with the same values
     seenMatrix = matrix;
     seenCenter = center;
@@ -141,6 +139,11 @@ void BulletBody::ApplyMass(float mass) {
     // Bullet marks every massless body static; ours are kinematic or dynamic, never static.
     rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     rigid.updateInertiaTensor();
+}
+
+void BulletBody::SetOffset(const btTransform& frame) {
+    offset = frame;
+    offsetInverse = frame.inverse();
 }
 
 btCollisionShape& BulletBody::NoShape() { return EmptyShape(); }
