@@ -81,16 +81,17 @@ Collider* BulletBody::ColliderAt(int part) const {
     return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part]->collider : nullptr;
 }
 
-bool BulletBody::SeenUnchanged() {
+bool BulletBody::SeenUnchangedLooking() {
     const Transform& t = owner_->transform();
     // A rigid body's own body has no box (its parts have theirs): centre and size stay zero.
     bool sameBox = true;
-    glm::vec3 center(0.0f);
-    glm::vec3 size(0.0f);
-    if (collider) {
+    glm::vec3 center = seenCenter;
+    glm::vec3 size = seenSize;
+    if (collider && !(seen && collider->boxVersion() == seenBoxVersion)) {
         center = collider->boxCenter();
         size = collider->boxSize();
         sameBox = center == seenCenter && size == seenSize;
+        if (sameBox) seenBoxVersion = collider->boxVersion();
     }
     // The transform's version settles most steps without comparing matrices: nothing touched it since.
     const uint32_t version = t.worldVersion();
@@ -101,13 +102,16 @@ bool BulletBody::SeenUnchanged() {
     seenMatrix = matrix;
     seenCenter = center;
     seenSize = size;
+    if (collider) seenBoxVersion = collider->boxVersion();
     seen = true;
     return false;
 }
 
-bool BulletBody::SeenBoxUnchanged() {
+// The box's version, when it is the one seen, says it is the same box (SeenUnchanged shares what was seen).
+bool BulletBody::SeenBoxUnchangedLooking() {
     const glm::vec3 center = collider->boxCenter();
     const glm::vec3 size = collider->boxSize();
+    seenBoxVersion = collider->boxVersion();
     if (boxSeen && center == seenCenter && size == seenSize) return true;
     seenCenter = center;
     seenSize = size;

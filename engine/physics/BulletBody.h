@@ -14,11 +14,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-class GameObject;
 
 inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -74,10 +73,23 @@ struct BulletBody {
     bool compoundShape() const { return rigid.getCollisionShape() == &compound; }
 
     /// Remembers the owner's (a collider's: its object's) world matrix and box; true when they are as last seen.
-    bool SeenUnchanged();
+    /// Inline for the usual answer: nothing touched the transform or the box since.
+    bool SeenUnchanged() {
+        if (seen && owner_->transform().worldVersion() == seenVersion &&
+            (!collider || collider->boxVersion() == seenBoxVersion))
+            return true;
+        return SeenUnchangedLooking();
+    }
     /// For a part on its rigid body's own object, whose pose is the body's: remembers only the box; true when it is
     /// as last seen.
-    bool SeenBoxUnchanged();
+    bool SeenBoxUnchanged() {
+        if (boxSeen && collider->boxVersion() == seenBoxVersion) return true;
+        return SeenBoxUnchangedLooking();
+    }
+    /// SeenUnchanged when the versions do not settle it: compares the box and the matrix themselves.
+    bool SeenUnchangedLooking();
+    /// SeenBoxUnchanged when the version does not settle it: compares the box itself.
+    bool SeenBoxUnchangedLooking();
     /// Gives the box new half extents (Bullet's margin kept inside small boxes); false when they were the same.
     bool ResizeBox(glm::vec3 halfExtents);
     /// Sets mass and inertia for the shape in use (mass 0 makes it unmovable by contacts, as kinematic needs).
@@ -100,6 +112,7 @@ struct BulletBody {
     glm::vec3 seenCenter{0.0f};  // nothing to do this step (most bodies, most steps)
     glm::vec3 seenSize{0.0f};
     uint32_t seenVersion = 0;  // the transform's worldVersion when its matrix was last looked at
+    uint32_t seenBoxVersion = 0;  // the collider's boxVersion when seenCenter and seenSize were taken
     bool seen = false;
     bool boxSeen = false;  // SeenBoxUnchanged has remembered the box (a part on its body's object)
     bool seenKinematic = false;      // a rigid body's kind when its broadphase pairs were last made

@@ -77,6 +77,35 @@ TEST_F(PhysicsBodyMotionTest, MovingTheBoxCentreOfARestingBodyMovesWhereItsObjec
     EXPECT_NEAR(spear.transform().position().y, 0.05f, 0.03f) << "the object rests where its box does now";
 }
 
+TEST_F(PhysicsBodyMotionTest, AStandAloneCollidersNewCentreOrSizeTakesEffectAtTheNextStep) {
+    // The world looks at a box only when it may have changed: a change between steps must still be seen.
+    struct Case {
+        const char* how;
+        std::function<void(BoxCollider&)> change;
+    };
+    const Case cases[] = {
+        {"centre moved aside", [](BoxCollider& b) { b.SetCenter({5, 0, 0}); }},
+        {"size shrunk to a post", [](BoxCollider& b) { b.SetSize({0.2f, 1, 0.2f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Scene local;
+        GameObject& table = local.CreateGameObject("Table");
+        table.transform().SetPosition({0, -0.5f, 0});
+        auto& top = table.AddComponent<BoxCollider>();
+        top.SetSize({4, 1, 4});
+        GameObject& box = local.CreateGameObject("Box");
+        box.transform().SetPosition({1, 0.5f, 0});
+        box.AddComponent<BoxCollider>();
+        box.AddComponent<RigidBody>();
+        for (int i = 0; i < 90; ++i) local.Step(kFrame);
+        ASSERT_NEAR(box.transform().position().y, 0.5f, 0.05f) << "it rests on the table";
+        c.change(top);
+        for (int i = 0; i < 60; ++i) local.Step(kFrame);
+        EXPECT_LT(box.transform().position().y, -1.0f) << "nothing holds it up any more";
+    }
+}
+
 TEST_F(PhysicsBodyMotionTest, OnlyDynamicBodiesWriteTheirPoseAndASwitchCountsFromTheNextStep) {
     // Bodies change kind between steps (an arrow shot from the bow, an arrow stuck in a target): each step writes
     // back the bodies that are dynamic as it begins, and no others; a kinematic one is carried by the game.
