@@ -83,7 +83,8 @@ Collider* BulletBody::ColliderAt(int part) const {
 
 bool BulletBody::SeenUnchangedLooking() {
     const Transform& t = owner_->transform();
-    // A rigid body's own body has no box (its parts have theirs): centre and size stay zero.
+    // A rigid body's own body has no box (its parts have theirs); a collider's box is read only when its version
+    // moved since it was seen, and counts as the same box when its values are.
     bool sameBox = true;
     glm::vec3 center = seenCenter;
     glm::vec3 size = seenSize;
@@ -107,7 +108,8 @@ bool BulletBody::SeenUnchangedLooking() {
     return false;
 }
 
-// The box's version, when it is the one seen, says it is the same box (SeenUnchanged shares what was seen).
+// The box's version moved since it was seen: compare the values, and take the version either way (what was seen is
+// shared with SeenUnchanged, so the version always belongs to the values kept).
 bool BulletBody::SeenBoxUnchangedLooking() {
     const glm::vec3 center = collider->boxCenter();
     const glm::vec3 size = collider->boxSize();

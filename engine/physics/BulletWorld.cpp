@@ -301,7 +301,7 @@ void BulletWorld::SyncForStep() {
     dynamicBodies.clear();
     for (BulletBody* b : bodies) {
         SyncBody(*b, false);
-        // Syncing a body wakes only that body, so it is awake or not for the whole step from here on.
+        // Syncing wakes only the body synced, so whether this one is awake as the step begins is settled here.
         if (!b->dynamic()) continue;
         b->awake = b->rigid.isActive();
         dynamicBodies.push_back(b);
