@@ -13,10 +13,16 @@ public:
 
     glm::vec3 center() const { return center_; }
     /// Centre of the box in the object's local space, in metres before scale.
-    void SetCenter(glm::vec3 center) { center_ = center; }
+    void SetCenter(glm::vec3 center) {
+        center_ = center;
+        BoxChanged();
+    }
     glm::vec3 size() const { return size_; }
     /// Full edge lengths in the object's local space, in metres before scale (1 × 1 × 1 by default).
-    void SetSize(glm::vec3 size) { size_ = size; }
+    void SetSize(glm::vec3 size) {
+        size_ = size;
+        BoxChanged();
+    }
 
     glm::vec3 boxCenter() const override { return center_; }
     glm::vec3 boxSize() const override { return size_; }

@@ -63,7 +63,7 @@ BulletBody::BulletBody(GameObject& owner)
     rigid.setUserPointer(this);
     // Gravity is set per body (it can be switched off per body), never copied from the world.
     rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    offset.setIdentity();
+    SetOffset(btTransform::getIdentity());
 }
 
 BulletBody::~BulletBody() {
@@ -74,15 +74,6 @@ BulletBody* BulletBody::Of(const btCollisionObject* object) {
     return object ? static_cast<BulletBody*>(object->getUserPointer()) : nullptr;
 }
 
-bool BulletBody::dynamic() const { return rigidBody && !rigidBody->isKinematic(); }
-
-bool BulletBody::trigger() const { return collider && collider->isTrigger(); }
-
-RigidBody* BulletBody::attached() const {
-    if (rigidBody) return rigidBody;
-    return collider ? collider->attachedRigidbody() : nullptr;
-}
-
 Collider* BulletBody::ColliderAt(int part) const {
     if (collider) return collider;
     if (parts.empty()) return nullptr;
@@ -90,26 +81,39 @@ Collider* BulletBody::ColliderAt(int part) const {
     return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part]->collider : nullptr;
 }
 
-bool BulletBody::SeenUnchanged() {
+bool BulletBody::SeenUnchangedLooking() {
     const Transform& t = owner_->transform();
-    const glm::vec3 center = collider ? collider->boxCenter() : glm::vec3(0.0f);
-    const glm::vec3 size = collider ? collider->boxSize() : glm::vec3(0.0f);
-    const bool sameBox = center == seenCenter && size == seenSize;
+    // A rigid body's own body has no box (its parts have theirs); a collider's box is read only when its version
+    // moved since it was seen, and counts as the same box when its values are.
+    bool sameBox = true;
+    glm::vec3 center = seenCenter;
+    glm::vec3 size = seenSize;
+    if (collider && !(seen && collider->boxVersion() == seenBoxVersion)) {
+        center = collider->boxCenter();
+        size = collider->boxSize();
+        sameBox = center == seenCenter && size == seenSize;
+        if (sameBox) seenBoxVersion = collider->boxVersion();
+    }
     // The transform's version settles most steps without comparing matrices: nothing touched it since.
-    if (seen && sameBox && t.worldVersion() == seenVersion) return true;
+    const uint32_t version = t.worldVersion();
+    if (seen && sameBox && version == seenVersion) return true;
     const glm::mat4& matrix = t.localToWorldMatrix();
-    seenVersion = t.worldVersion();
+    seenVersion = version;
     if (seen && sameBox && matrix == seenMatrix) return true;  // written again with the same values
     seenMatrix = matrix;
     seenCenter = center;
     seenSize = size;
+    if (collider) seenBoxVersion = collider->boxVersion();
     seen = true;
     return false;
 }
 
-bool BulletBody::SeenBoxUnchanged() {
+// The box's version moved since it was seen: compare the values, and take the version either way (what was seen is
+// shared with SeenUnchanged, so the version always belongs to the values kept).
+bool BulletBody::SeenBoxUnchangedLooking() {
     const glm::vec3 center = collider->boxCenter();
     const glm::vec3 size = collider->boxSize();
+    seenBoxVersion = collider->boxVersion();
     if (boxSeen && center == seenCenter && size == seenSize) return true;
     seenCenter = center;
     seenSize = size;
@@ -141,6 +145,11 @@ void BulletBody::ApplyMass(float mass) {
     // Bullet marks every massless body static; ours are kinematic or dynamic, never static.
     rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     rigid.updateInertiaTensor();
+}
+
+void BulletBody::SetOffset(const btTransform& frame) {
+    offset = frame;
+    offsetInverse = frame.inverse();
 }
 
 btCollisionShape& BulletBody::NoShape() { return EmptyShape(); }

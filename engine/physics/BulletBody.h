@@ -12,13 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-class Collider;
-class GameObject;
-class RigidBody;
 
 inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -55,12 +54,16 @@ struct BulletBody {
 
     /// The object whose pose this body follows or writes and whose layer it is on.
     GameObject& owner() const { return *owner_; }
+    // Inline: every step asks these of every body, and Bullet's pair callbacks of every pair.
     /// A rigid body's body that is simulated (not kinematic).
-    bool dynamic() const;
+    bool dynamic() const { return rigidBody && !rigidBody->isKinematic(); }
     /// A collider's own body standing for a trigger.
-    bool trigger() const;
+    bool trigger() const { return collider && collider->isTrigger(); }
     /// The rigid body this body belongs to: its own component, or a lone collider's attached rigid body.
-    RigidBody* attached() const;
+    RigidBody* attached() const {
+        if (rigidBody) return rigidBody;
+        return collider ? collider->attachedRigidbody() : nullptr;
+    }
     /// The collider a contact point belongs to; `part` is Bullet's compound child index (-1 when not compound).
     Collider* ColliderAt(int part) const;
     bool inWorld() const { return worldIndex >= 0; }
@@ -70,14 +73,29 @@ struct BulletBody {
     bool compoundShape() const { return rigid.getCollisionShape() == &compound; }
 
     /// Remembers the owner's (a collider's: its object's) world matrix and box; true when they are as last seen.
-    bool SeenUnchanged();
+    /// Inline for the usual answer: nothing touched the transform or the box since.
+    bool SeenUnchanged() {
+        if (seen && owner_->transform().worldVersion() == seenVersion &&
+            (!collider || collider->boxVersion() == seenBoxVersion))
+            return true;
+        return SeenUnchangedLooking();
+    }
     /// For a part on its rigid body's own object, whose pose is the body's: remembers only the box; true when it is
     /// as last seen.
-    bool SeenBoxUnchanged();
+    bool SeenBoxUnchanged() {
+        if (boxSeen && collider->boxVersion() == seenBoxVersion) return true;
+        return SeenBoxUnchangedLooking();
+    }
+    /// SeenUnchanged when the versions do not settle it: compares the box and the matrix themselves.
+    bool SeenUnchangedLooking();
+    /// SeenBoxUnchanged when the version does not settle it: compares the box itself.
+    bool SeenBoxUnchangedLooking();
     /// Gives the box new half extents (Bullet's margin kept inside small boxes); false when they were the same.
     bool ResizeBox(glm::vec3 halfExtents);
     /// Sets mass and inertia for the shape in use (mass 0 makes it unmovable by contacts, as kinematic needs).
     void ApplyMass(float mass);
+    /// Sets the rigid body's Bullet frame in its object's frame, and its inverse for writing poses back.
+    void SetOffset(const btTransform& frame);
 
     GameObject* owner_;
     RigidBody* rigidBody = nullptr;  // set on a rigid body's body
@@ -94,10 +112,12 @@ struct BulletBody {
     glm::vec3 seenCenter{0.0f};  // nothing to do this step (most bodies, most steps)
     glm::vec3 seenSize{0.0f};
     uint32_t seenVersion = 0;  // the transform's worldVersion when its matrix was last looked at
+    uint32_t seenBoxVersion = 0;  // the collider's boxVersion when seenCenter and seenSize were taken
     bool seen = false;
     bool boxSeen = false;  // SeenBoxUnchanged has remembered the box (a part on its body's object)
     bool seenKinematic = false;      // a rigid body's kind when its broadphase pairs were last made
-    btTransform offset;              // a rigid body's Bullet frame in its object's unscaled frame
+    btTransform offset;              // a rigid body's Bullet frame in its object's unscaled frame (SetOffset)
+    btTransform offsetInverse;       // its inverse, the same bits as offset.inverse() gives
     glm::vec3 syncedScale{1.0f};     // a rigid body's lossy scale when its parts were last measured
     glm::vec3 syncedPosition{0.0f};  // the owner's world pose as last read or written by the world
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -87,6 +87,7 @@ BulletWorld::BulletWorld() {
     colliderScratch.reserve(64);
     writeOrder.reserve(256);
     drawnMoving.reserve(256);
+    dynamicBodies.reserve(256);
 }
 
 void BulletWorld::SetGravity(glm::vec3 g) {
@@ -195,14 +196,14 @@ void BulletWorld::RebuildShape(BulletBody& b) {
         part->hasGeometry = true;
         part->ResizeBox(part->geometry.halfExtents);
     }
-    b.offset.setIdentity();
+    b.SetOffset(btTransform::getIdentity());
     b.syncedScale = bodyTransform.lossyScale();
     if (b.parts.empty()) {
         b.rigid.setCollisionShape(&BulletBody::NoShape());
     } else if (b.parts.size() == 1) {
         // One box: the body's frame sits at the box, so the shape stays convex and can be swept.
         const BoxGeometry& g = b.parts.front()->geometry;
-        b.offset = ToBt(g.position, g.rotation);
+        b.SetOffset(ToBt(g.position, g.rotation));
         b.rigid.setCollisionShape(&b.parts.front()->box);
     } else {
         for (BulletBody* part : b.parts)
@@ -291,29 +292,35 @@ bool BulletWorld::SyncParts(BulletBody& b) {
     if (!changed) return false;
     if (b.compoundShape()) b.compound.recalculateLocalAabb();
     if (b.parts.size() == 1)
-        b.offset = ToBt(b.parts.front()->geometry.position, b.parts.front()->geometry.rotation);
+        b.SetOffset(ToBt(b.parts.front()->geometry.position, b.parts.front()->geometry.rotation));
     if (b.dynamic()) b.ApplyMass(b.rigidBody->mass());
     return true;
 }
 
-void BulletWorld::SyncAll(bool forQuery) {
-    for (BulletBody* b : bodies) SyncBody(*b, forQuery);
+void BulletWorld::SyncForStep() {
+    dynamicBodies.clear();
+    for (BulletBody* b : bodies) {
+        SyncBody(*b, false);
+        // Syncing wakes only the body synced, so whether this one is awake as the step begins is settled here.
+        if (!b->dynamic()) continue;
+        b->awake = b->rigid.isActive();
+        dynamicBodies.push_back(b);
+    }
 }
 
-void BulletWorld::NoteAwakeBodies() {
-    for (BulletBody* b : bodies) b->awake = b->dynamic() && b->rigid.isActive();
+void BulletWorld::SyncForQuery() {
+    for (BulletBody* b : bodies) SyncBody(*b, true);
 }
 
 void BulletWorld::WriteDynamicPoses() {
     writeOrder.clear();
-    for (BulletBody* b : bodies)
-        if (b->dynamic() && (b->awake || b->rigid.isActive()))
-            writeOrder.emplace_back(Depth(b->owner().transform()), b);
+    for (BulletBody* b : dynamicBodies)
+        if (b->awake || b->rigid.isActive()) writeOrder.emplace_back(Depth(b->owner().transform()), b);
     std::sort(writeOrder.begin(), writeOrder.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first < y.first : x.second->worldIndex < y.second->worldIndex;
     });
     for (auto& [depth, b] : writeOrder) {
-        const btTransform pose = b->rigid.getWorldTransform() * b->offset.inverse();
+        const btTransform pose = b->rigid.getWorldTransform() * b->offsetInverse;
         b->owner().transform().SetPositionAndRotation(ToGlm(pose.getOrigin()),
                                                       glm::normalize(ToGlm(pose.getRotation())));
         // Bounds as the body stands now, so ray casts before the next step see it where it is.

@@ -39,6 +39,7 @@ struct BulletWorld {
     ContactTracker tracker;
     std::vector<ContactEvent> events;
     std::vector<Collider*> colliderScratch;
+    std::vector<BulletBody*> dynamicBodies;  // the dynamic bodies in the world as the current step began
     std::vector<std::pair<int, BulletBody*>> writeOrder;
     std::vector<BulletBody*> drawnMoving;  // bodies whose transforms are drawn along their last step's move
     glm::vec3 gravity{0.0f};
@@ -77,11 +78,13 @@ struct BulletWorld {
 
     bool SyncParts(BulletBody& b);
 
-    void SyncAll(bool forQuery);
+    /// Step 1 for every body, and the list of dynamic bodies with which of them may move in the coming step: those
+    /// awake now (a body that falls asleep during the step still made its last move in it). Sleeping ones that a
+    /// contact wakes are awake after the step.
+    void SyncForStep();
 
-    /// Which dynamic bodies may move in the coming step: awake now (a body that falls asleep during the step still
-    /// made its last move in it). Sleeping ones that a contact wakes are awake after the step.
-    void NoteAwakeBodies();
+    /// Every body takes its transform now, bounds included: a query reads them next.
+    void SyncForQuery();
 
     /// Step 3: dynamic bodies write their world pose, parents before children so each write sticks.
     void WriteDynamicPoses();

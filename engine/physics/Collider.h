@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -43,9 +44,13 @@ public:
     virtual glm::vec3 boxCenter() const = 0;
     /// The full edge lengths of that box, in metres before scale.
     virtual glm::vec3 boxSize() const = 0;
+    /// Counts the changes of centre and size: the same number means the same box, so the world need not read it.
+    uint32_t boxVersion() const { return boxVersion_; }
 
 protected:
     Collider();
+    /// A subclass calls this whenever what boxCenter() or boxSize() return may have changed.
+    void BoxChanged() { ++boxVersion_; }
 
 private:
     friend class PhysicsWorld;
@@ -54,6 +59,7 @@ private:
     BulletBody* body_ = nullptr;       // the body it is part of now: its own, or its rigid body's
     RigidBody* attached_ = nullptr;
     bool trigger_ = false;
+    uint32_t boxVersion_ = 0;
 };
 
 }  // namespace engine

@@ -127,8 +127,7 @@ void PhysicsWorld::Advance(float dt) {
 void PhysicsWorld::Step() {
     BulletWorld& m = *impl_;
     if (Physics::gravity() != m.gravity) m.SetGravity(Physics::gravity());
-    m.SyncAll(false);
-    m.NoteAwakeBodies();
+    m.SyncForStep();
     const auto bulletStart = std::chrono::steady_clock::now();
     m.world.stepSimulation(kFixedStep, 0, kFixedStep);
     bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
@@ -197,7 +196,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     if (!std::isfinite(dirLength) || dirLength < 1e-6f || !std::isfinite(ray.origin.x + ray.origin.y + ray.origin.z))
         return false;
     BulletWorld& m = *impl_;
-    m.SyncAll(true);
+    m.SyncForQuery();
     const bool hitTriggers =
         triggers == TriggerQuery::UseGlobal ? Physics::queriesHitTriggers() : triggers == TriggerQuery::Collide;
     const glm::vec3 unit = direction / dirLength;
@@ -307,7 +306,7 @@ void PhysicsWorld::EnterRigidBody(RigidBody& rb) {
     const glm::vec3 spin = rb.angularVelocity_;
     b.parts.clear();
     b.rigid.setCollisionShape(&BulletBody::NoShape());
-    b.offset.setIdentity();
+    b.SetOffset(btTransform::getIdentity());
     m.ApplySettings(b);
     m.AddBody(b, m.ObjectPose(b));
     if (!rb.isKinematic()) {

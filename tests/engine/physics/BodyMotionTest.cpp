@@ -65,6 +65,68 @@ TEST_F(PhysicsBodyMotionTest, OffsetBoxCentreMovesTheBoxAndTheObjectFollowsIt) {
     EXPECT_NEAR(hit.distance, 5.0f - 1.25f, 0.01f);
 }
 
+TEST_F(PhysicsBodyMotionTest, MovingTheBoxCentreOfARestingBodyMovesWhereItsObjectRests) {
+    // The body's frame sits at its one box: a new centre moves that frame, and the pose written back must follow.
+    MakeGround();
+    GameObject& spear = MakeBox("Spear", {0, 3, 0}, {0.1f, 0.1f, 2.5f}, Kind::Dynamic);
+    Box(spear).SetCenter({0, -1, 0});
+    RunSeconds(2.0f);
+    ASSERT_NEAR(spear.transform().position().y, 1.05f, 0.03f);
+    Box(spear).SetCenter({0, 0, 0});  // the box jumps up to the object's origin and falls back
+    RunSeconds(2.0f);
+    EXPECT_NEAR(spear.transform().position().y, 0.05f, 0.03f) << "the object rests where its box does now";
+}
+
+TEST_F(PhysicsBodyMotionTest, AStandAloneCollidersNewCentreOrSizeTakesEffectAtTheNextStep) {
+    // The world looks at a box only when it may have changed: a change between steps must still be seen.
+    struct Case {
+        const char* how;
+        std::function<void(BoxCollider&)> change;
+    };
+    const Case cases[] = {
+        {"centre moved aside", [](BoxCollider& b) { b.SetCenter({5, 0, 0}); }},
+        {"size shrunk to a post", [](BoxCollider& b) { b.SetSize({0.2f, 1, 0.2f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Scene local;
+        GameObject& table = local.CreateGameObject("Table");
+        table.transform().SetPosition({0, -0.5f, 0});
+        auto& top = table.AddComponent<BoxCollider>();
+        top.SetSize({4, 1, 4});
+        GameObject& box = local.CreateGameObject("Box");
+        box.transform().SetPosition({1, 0.5f, 0});
+        box.AddComponent<BoxCollider>();
+        box.AddComponent<RigidBody>();
+        for (int i = 0; i < 90; ++i) local.Step(kFrame);
+        ASSERT_NEAR(box.transform().position().y, 0.5f, 0.05f) << "it rests on the table";
+        c.change(top);
+        for (int i = 0; i < 60; ++i) local.Step(kFrame);
+        EXPECT_LT(box.transform().position().y, -1.0f) << "nothing holds it up any more";
+    }
+}
+
+TEST_F(PhysicsBodyMotionTest, OnlyDynamicBodiesWriteTheirPoseAndASwitchCountsFromTheNextStep) {
+    // Bodies change kind between steps (an arrow shot from the bow, an arrow stuck in a target): each step writes
+    // back the bodies that are dynamic as it begins, and no others; a kinematic one is carried by the game.
+    GameObject& box = MakeBox("Box", {0, 10, 0}, {1, 1, 1}, Kind::Kinematic);
+    for (const bool kinematic : {true, false, true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        Body(box).SetKinematic(kinematic);
+        const float y = box.transform().position().y;
+        float carriedTo = y;
+        RunSeconds(0.5f, [&] {
+            if (!kinematic) return;
+            carriedTo += 0.01f;
+            box.transform().SetPosition({0, carriedTo, 0});
+        });
+        if (kinematic)
+            EXPECT_FLOAT_EQ(box.transform().position().y, carriedTo) << "nothing pulls it back to where it was";
+        else
+            EXPECT_LT(box.transform().position().y, y - 0.5f) << "it falls from where it was carried";
+    }
+}
+
 TEST_F(PhysicsBodyMotionTest, NonFiniteVelocityOrForceIsRefusedAndTheBodyFliesOn) {
     // A ballistic solution can come out NaN; it must not poison the body and, through it, the transform.
     GameObject& arrow = MakeBox("Arrow", {0, 10, 0}, {0.1f, 0.1f, 1}, Kind::Dynamic);
