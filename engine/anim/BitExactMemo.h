@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace engine {
@@ -25,7 +25,8 @@ public:
     /// The slot found last is tried first: objects asking in turn often share a key.
     template <class Compute>
     const Value& Get(const Key& key, Compute&& compute) {
-        const Words words = std::bit_cast<Words>(key);
+        Words words;
+        std::memcpy(words.data(), &key, sizeof key);  // std::bit_cast, which the browser build's library lacks
         if (slots_[last_].filled && slots_[last_].words == words) return slots_[last_].value;
         last_ = Index(words);
         Slot& slot = slots_[last_];

@@ -142,7 +142,8 @@ struct JointConstraint {
     T& Emplace(BulletBody& b, BulletBody* c, Args&&... args) {
         body = &b;
         connected = c;
-        if (constraint && typeid(*constraint) == typeid(T)) {
+        const btTypedConstraint* current = constraint.get();
+        if (current && typeid(*current) == typeid(T)) {
             btTypedConstraint* old = constraint.release();
             old->~btTypedConstraint();
             constraint.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
