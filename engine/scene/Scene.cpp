@@ -590,8 +590,9 @@ void Scene::ResumeDueRoutines() {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const RoutineSlot& s = routines_[i];
-        if (!s.handle || s.running || !s.owner) continue;
+        // Most slots are still waiting: their wake decides first (an ended slot wakes at 0 and is skipped next).
         if (frame_ < s.wakeFrame || time_ < s.wakeTime - kWakeEpsilon) continue;
+        if (!s.handle || s.running || !s.owner) continue;
         if (!s.owner->alive() || !s.owner->gameObject_->activeInHierarchy()) {
             EndRoutine(routines_[i]);  // never resume on a dead or inactive object
             continue;
