@@ -16,8 +16,8 @@ glm::vec3 TrailRenderer::DrawnPoint() const {
     if (here.drawnMotion() || !mover || !mover->drawnMotion()) return here.drawnPosition();
     const glm::mat4& parentWorld = mover->localToWorldMatrix();
     const glm::vec3 local = here.localPosition();
-    const glm::vec3 standing(parentWorld[0] * local.x + parentWorld[1] * local.y + parentWorld[2] * local.z +
-                             parentWorld[3]);
+    const glm::vec3 standing = glm::vec3(parentWorld[0]) * local.x + glm::vec3(parentWorld[1]) * local.y +
+                               glm::vec3(parentWorld[2]) * local.z + glm::vec3(parentWorld[3]);
 
     const DrawnMotion& motion = *mover->drawnMotion();
     const glm::vec3 p = mover->position();
