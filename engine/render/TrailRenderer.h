@@ -40,15 +40,18 @@ public:
         return points_[static_cast<std::size_t>((oldest + i) % kMaxPoints)];
     }
 
-    /// Records the object's world position, where it is drawn, while visible.
+    /// Records the object's world position, where it is drawn (Transform::drawnPosition), while visible.
     void LateUpdate() override {
         if (!visible_) return;
-        points_[static_cast<std::size_t>(head_)] = transform().drawnPosition();
+        points_[static_cast<std::size_t>(head_)] = DrawnPoint();
         head_ = (head_ + 1) % kMaxPoints;
         if (count_ < kMaxPoints) ++count_;
     }
 
 private:
+    /// transform().drawnPosition(), value for value, without bringing this object's own world matrix up to date.
+    glm::vec3 DrawnPoint() const;
+
     std::array<glm::vec3, kMaxPoints> points_{};
     int head_ = 0;   // slot the next point goes into
     int count_ = 0;

@@ -590,8 +590,9 @@ void Scene::ResumeDueRoutines() {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const RoutineSlot& s = routines_[i];
-        if (!s.handle || s.running || !s.owner) continue;
+        // Most slots are still waiting: their wake decides first (an ended slot wakes at 0 and is skipped next).
         if (frame_ < s.wakeFrame || time_ < s.wakeTime - kWakeEpsilon) continue;
+        if (!s.handle || s.running || !s.owner) continue;
         if (!s.owner->alive() || !s.owner->gameObject_->activeInHierarchy()) {
             EndRoutine(routines_[i]);  // never resume on a dead or inactive object
             continue;
@@ -644,18 +645,32 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates(bool late) {
-    CallList& list = late ? lateUpdaters_ : updaters_;
-    int Component::*index = late ? &Component::lateUpdateIndex_ : &Component::updateIndex_;
-    bool Component::*none = late ? &Component::noLateUpdate_ : &Component::noUpdate_;
+    if (late)
+        RunCallList<true>();
+    else
+        RunCallList<false>();
+}
+
+template <bool Late>
+void Scene::RunCallList() {
+    CallList& list = Late ? lateUpdaters_ : updaters_;
+    constexpr int Component::*index = Late ? &Component::lateUpdateIndex_ : &Component::updateIndex_;
+    constexpr bool Component::*none = Late ? &Component::noLateUpdate_ : &Component::noUpdate_;
+    // One hold on the scene for the whole list, as Guard would take per call: nothing is compacted meanwhile.
+    Busy busy(*this);
     // Only those live when the phase began; a component made live now has not started and waits for next frame.
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c || !c->started_) continue;
-        if (late)
-            Guard("LateUpdate", [&] { c->LateUpdate(); });
-        else
-            Guard("Update", [&] { c->Update(); });
+        try {
+            if constexpr (Late)
+                c->LateUpdate();
+            else
+                c->Update();
+        } catch (...) {
+            ReportError(Late ? "LateUpdate" : "Update", std::current_exception());
+        }
         // The base callback ran: the class has none, and the list lets it go for good.
         if (c->*none && list.items[i] == c) Unlist(list, index, *c);
     }

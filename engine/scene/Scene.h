@@ -207,6 +207,9 @@ private:
     void RunSystems(FramePhase phase, float dt);
     void RunStarts();
     void RunUpdates(bool late);
+    /// Update (or LateUpdate) of every started component on its list, in order.
+    template <bool Late>
+    void RunCallList();
     void RunDeferredDestroys();
     void ReportError(const char* where, std::exception_ptr e);
     template <class F>

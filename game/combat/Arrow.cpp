@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,7 +29,9 @@ float RollDegrees(glm::quat q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
     if (!(std::abs(sx) < 0.9999995f)) return 0.0f;  // gimbal lock: the roll is folded into the yaw
-    float a = std::fmod(glm::degrees(std::atan2(m[0][1], m[1][1])), 360.0f);
+    // An arrow in flight mostly has no roll: atan2 of ±0 over a positive cosine is that ±0, in degrees too.
+    // atan2 stays within ±180 degrees, where fmod by 360 gives its argument back: only the wrap below is left.
+    float a = m[0][1] == 0.0f && m[1][1] > 0.0f ? m[0][1] : glm::degrees(std::atan2(m[0][1], m[1][1]));
     if (a < 0.0f) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;
     return a;
@@ -40,13 +43,23 @@ glm::quat AngleAxis(float radians, glm::vec3 axis) {
     return glm::angleAxis(radians, axis);
 }
 
-// engine::EulerToQuat, value for value; an arrow in flight mostly has no roll.
-glm::quat EulerToQuat(glm::vec3 degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = AngleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = AngleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = AngleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+// The flight turn's yaw of 90 degrees as engine::EulerToQuat makes it, worked out once.
+const glm::quat& QuarterYaw() {
+    static const glm::quat yaw = AngleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    return yaw;
+}
+
+// engine::EulerToQuat({pitch, 90, roll}), value for value.
+glm::quat FlightTurn(float pitchDegrees, float rollDegrees) {
+    const glm::quat qx = AngleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+    const glm::quat qz = AngleAxis(glm::radians(rollDegrees), glm::vec3(0, 0, 1));
+    return glm::normalize(QuarterYaw() * qx * qz);
+}
+
+// Equal to the bit: the turn must not merge +0 and -0, which can lead to different quaternions.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool IsEnemyHitZone(const engine::GameObject& other) {
@@ -121,7 +134,18 @@ void Arrow::RotateArrowOnAir() {
     if (!arrowTransform || !arrowRigidbody) return;
     const glm::vec3 v = arrowRigidbody->velocity();
     const float z = RollDegrees(arrowTransform->rotation());
-    arrowTransform->SetRotation(EulerToQuat({-std::atan2(v.y, v.x) * RAD_TO_DEG, 90.0f, z}));
+    // The turn depends on the velocity and the roll alone; frames without a physics step bring the same pair.
+    if (!flightTurn.known || !SameBits(v, flightTurn.velocity) || !SameBits(z, flightTurn.roll)) {
+        flightTurn = {v, z, FlightTurn(-std::atan2(v.y, v.x) * RAD_TO_DEG, z), {}, true, false};
+    } else if (flightTurn.set && !arrowTransform->parent() &&
+               SameBits(flightTurn.stored, arrowTransform->localRotation())) {
+        // It still stands as this very turn left it: setting it again would change nothing but tell everyone
+        // (physics, the trail) that it moved.
+        return;
+    }
+    arrowTransform->SetRotation(flightTurn.turn);
+    flightTurn.set = !arrowTransform->parent();
+    flightTurn.stored = arrowTransform->localRotation();
 }
 
 void Arrow::OnTriggerExit(const engine::Collider& other) {

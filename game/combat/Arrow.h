@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
@@ -117,5 +118,14 @@ private:
     bool passesTurn = true;      // its volley is still the latest one
     float unhandledFlightTime = 0.0f;
     engine::RoutineHandle returnRoutine;
+    /// The last flight turn worked out, for the velocity and roll it was worked out for.
+    struct FlightTurnMemo {
+        glm::vec3 velocity{0.0f};
+        float roll = 0.0f;
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};    // as given to SetRotation
+        glm::quat stored{1.0f, 0.0f, 0.0f, 0.0f};  // the local rotation it left on the root transform
+        bool known = false;
+        bool set = false;  // the turn was set on the transform as a root, leaving `stored`
+    } flightTurn;
     engine::Subscriptions lookSubscriptions;  // the look announcements, while pooled
 };

@@ -1,12 +1,14 @@
 // The arrow in flight: leaving the bow, turning along its path, what each kind of contact does, the once-only
 // return to the pool, and the look it follows while it waits there. A real scene with physics, 1/60 s frames.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Subscriptions.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Haptics.h"
 #include "game/combat/Arrow.h"
 #include "game/core/BusSystem.h"
@@ -398,6 +401,70 @@ TEST_F(ArrowTest, InFlightTheNoseFollowsTheVelocity) {
     const glm::vec3 v = glm::normalize(arrow.arrowRigidbody->velocity());
     const glm::vec3 nose = arrow.transform().forward();
     EXPECT_GT(glm::dot(v, nose), 0.999f) << "nose " << nose.x << "," << nose.y << " velocity " << v.x << "," << v.y;
+}
+
+// The flight turn, to the bit: engine::EulerToQuat of the velocity's pitch, a yaw of 90 and the roll the arrow had,
+// set as its rotation. Physics reads the rotation back, so a turn off by one bit would change the game.
+TEST_F(ArrowTest, FlightTurnIsTheEulerTurnOfPitchQuarterYawAndRollToTheBit) {
+    Arrow& arrow = Hold(Bow({0.0f, 50.0f, 0.0f}));
+    Launch(arrow, {10.0f, 10.0f, 0.0f});
+    Frames(30);
+    ASSERT_TRUE(arrow.ArrowOnAir());
+    engine::Transform& t = arrow.transform();
+    ASSERT_EQ(t.parent(), nullptr);
+    engine::GameObject& probe = scene->CreateGameObject("Probe");
+    const auto expectedAfterUpdate = [&](glm::quat before) {
+        const glm::vec3 v = arrow.arrowRigidbody->velocity();
+        const float roll = engine::QuatToEuler(before).z;
+        probe.transform().SetRotation(engine::EulerToQuat({-std::atan2(v.y, v.x) * 57.29578f, 90.0f, roll}));
+        return probe.transform().rotation();
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 velocity;
+        glm::quat before;
+    };
+    // Each case runs twice, the second time from the turn the first one left (as a frame without a physics step
+    // does), then once more from another pose with the same roll and velocity.
+    const Case cases[] = {
+        {"no roll", {10.0f, 4.0f, 0.0f}, engine::EulerToQuat({-20.0f, 90.0f, 0.0f})},
+        {"a roll of -0", {6.0f, 1.0f, 0.0f}, glm::quat(0.8f, -0.0f, 0.6f, -0.0f)},
+        {"negative zero velocity", {-0.0f, -3.0f, 0.0f}, engine::EulerToQuat({5.0f, 90.0f, 0.0f})},
+        {"small roll", {7.0f, -2.0f, 0.0f}, engine::EulerToQuat({10.0f, 90.0f, 0.001f})},
+        {"large roll", {-12.0f, 3.0f, 0.0f}, engine::EulerToQuat({30.0f, 270.0f, 135.0f})},
+        {"roll just under 360", {3.0f, 8.0f, 0.5f}, engine::EulerToQuat({-60.0f, 45.0f, 359.99f})},
+        {"straight down", {0.0f, -9.0f, 0.0f}, engine::EulerToQuat({89.0f, 90.0f, 10.0f})},
+    };
+    int turnedAwayWithSameRoll = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrow.arrowRigidbody->SetVelocity(c.velocity);
+        t.SetRotation(c.before);
+        float roll = 0.0f;  // the roll the last turn was worked out from
+        for (int run = 0; run < 2; ++run) {
+            roll = engine::QuatToEuler(t.rotation()).z;
+            const glm::quat expected = expectedAfterUpdate(t.rotation());
+            arrow.Update();
+            const glm::quat got = t.rotation();
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                << "run " << run << ": " << got.w << " " << got.x << " " << got.y << " " << got.z;
+        }
+        // Turned away by the game to a pose with the very same roll: the same velocity and roll as the last turn,
+        // yet the arrow must be turned back.
+        const glm::quat left = t.rotation();
+        bool sameRoll = false;
+        for (int k = 1; k <= 200 && !sameRoll; ++k) {
+            t.SetRotation(engine::EulerToQuat({static_cast<float>(k) * 0.37f, 90.0f, roll}));
+            const float again = engine::QuatToEuler(t.rotation()).z;
+            sameRoll = std::memcmp(&again, &roll, sizeof roll) == 0 && t.rotation() != left;
+        }
+        turnedAwayWithSameRoll += sameRoll;
+        const glm::quat expected = expectedAfterUpdate(t.rotation());
+        arrow.Update();
+        const glm::quat got = t.rotation();
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "turned away by the game, then turned back";
+    }
+    EXPECT_GT(turnedAwayWithSameRoll, 0) << "no case turned the arrow away keeping its roll";
 }
 
 TEST_F(ArrowTest, EnemyArrowFlyingTowardMinusXPointsItsNoseTowardMinusX) {
