@@ -144,11 +144,21 @@ glm::mat4 Transform::drawnMatrix() const {
     return move * localToWorldMatrix();
 }
 
-glm::vec3 Transform::drawnPosition() const {
+glm::vec3 Transform::drawnPosition() const { return drawnPositionOf(position()); }
+
+glm::vec3 Transform::drawnPositionOf(glm::vec3 standing) const {
     glm::vec3 from, to;
     glm::quat turn;
-    if (!DrawnMove(from, turn, to)) return position();
-    return to + turn * (position() - from);
+    if (!DrawnMove(from, turn, to)) return standing;
+    return to + turn * (standing - from);
+}
+
+glm::vec3 Transform::positionFromParent() const {
+    if (!dirty_ || !parent_) return position();
+    const glm::mat4& m = parent_->localToWorldMatrix();
+    const glm::vec3 p = localPosition_;
+    // The translation column of ComposeWorld, summed in its order.
+    return glm::vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]);
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }

@@ -99,6 +99,13 @@ public:
     glm::mat4 drawnMatrix() const;
     /// The translation of drawnMatrix().
     glm::vec3 drawnPosition() const;
+    /// Where a point standing at world position `standing` and carried with this transform is drawn: what
+    /// drawnPosition() gives when `standing` is position().
+    glm::vec3 drawnPositionOf(glm::vec3 standing) const;
+    /// position(), the same bits, worked from the parent's matrix and the local position without bringing this
+    /// transform's own matrix and rotation up to date: for a reader that needs only where it stands (a label that
+    /// turns every frame, a trail's point).
+    glm::vec3 positionFromParent() const;
     /// Sets the motion this transform and everything below it are drawn along (nullptr: none). Not owned: whoever
     /// sets it clears it before the motion goes away. Position and rotation each follow the motion only while the
     /// transform still stands where the motion ends (`to`): one moved since (teleported, turned by game code) is

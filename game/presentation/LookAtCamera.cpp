@@ -12,18 +12,6 @@
 
 namespace {
 
-/// Where a transform stands in the world, from its parent's matrix and its own local position: the same value
-/// position() gives, without bringing the transform's own matrix up to date (its rotation changes every frame
-/// the camera moves, and nothing else here needs the matrix).
-glm::vec3 WorldPosition(const engine::Transform& t) {
-    const glm::vec3 local = t.localPosition();
-    const engine::Transform* parent = t.parent();
-    if (!parent) return local;
-    const glm::mat4& m = parent->localToWorldMatrix();
-    // The translation column of parent × local, summed in the order the matrix product sums it.
-    return glm::vec3(m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3]);
-}
-
 /// What a label's turn is made from: the direction it looks along (the camera's position, as it comes out of
 /// (camera + position) − position) and its parent's world rotation.
 struct FacingInputs {
@@ -88,7 +76,7 @@ void LookAtCamera::LateUpdate() {
     // rounding and all, as LookAt has it; labels with the same direction under parents turned alike share one turn.
     engine::Transform& label = *lookAtObject;
     const engine::Transform* parent = label.parent();
-    const glm::vec3 position = WorldPosition(label);
+    const glm::vec3 position = label.positionFromParent();
     const glm::vec3 point = mainCamera->position() + position;
     const Facing& facing = recentFacings.Get(
         {point - position, parent ? parent->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent ? 1u : 0u},
