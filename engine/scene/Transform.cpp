@@ -34,6 +34,17 @@ glm::mat4 ComposeWorld(const glm::mat4& parent, const glm::mat4& local) {
 
 }  // namespace
 
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
+    // Left-handed basis with +z forward: right = up × forward, up' = forward × right.
+    const glm::vec3 r = glm::normalize(glm::cross(up, forward));
+    const glm::vec3 u = glm::cross(forward, r);
+    glm::mat3 basis;
+    basis[0] = r;
+    basis[1] = u;
+    basis[2] = forward;
+    return glm::quat_cast(basis);
+}
+
 glm::quat EulerToQuat(glm::vec3 d) {
     const glm::vec3 r = glm::radians(d);
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
@@ -204,14 +215,7 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
         upHint = up();
         if (glm::length(glm::cross(upHint, f)) < 1e-6f) upHint = glm::vec3(0, 0, 1);
     }
-    // Left-handed basis with +z forward: right = up × forward, up' = forward × right.
-    const glm::vec3 r = glm::normalize(glm::cross(upHint, f));
-    const glm::vec3 u = glm::cross(f, r);
-    glm::mat3 basis;
-    basis[0] = r;
-    basis[1] = u;
-    basis[2] = f;
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(LookRotation(f, upHint));
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees) { SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees)); }

@@ -172,6 +172,9 @@ private:
     mutable bool dirty_ = true;  // the three caches above are stale; implies every descendant is dirty too
 };
 
+/// The rotation whose +z is the unit vector `forward` and whose +y leans toward `up` (left-handed: right is
+/// up × forward); `forward` must not lie along `up`.
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up);
 /// Euler degrees (z, then x, then y) to a quaternion: Ry * Rx * Rz.
 glm::quat EulerToQuat(glm::vec3 degrees);
 /// A quaternion to Euler degrees, each in [0, 360); inverse of EulerToQuat up to equivalent angle triples.

@@ -35,14 +35,7 @@ Facing ComputeFacing(const FacingInputs& in) {
     const glm::vec3 f = d / len;
     const glm::vec3 worldUp(0.0f, 1.0f, 0.0f);
     if (glm::length(glm::cross(worldUp, f)) < 1e-6f) return {Facing::kLookAt};
-    // Left-handed basis with +z forward: right = up × forward, up' = forward × right.
-    const glm::vec3 r = glm::normalize(glm::cross(worldUp, f));
-    const glm::vec3 u = glm::cross(f, r);
-    glm::mat3 basis;
-    basis[0] = r;
-    basis[1] = u;
-    basis[2] = f;
-    const glm::quat world = glm::quat_cast(basis);
+    const glm::quat world = engine::LookRotation(f, worldUp);
     const glm::quat local = in.hasParent ? glm::inverse(in.parentRotation) * glm::normalize(world) : world;
     return {Facing::kTurn, glm::normalize(local)};  // as SetLocalRotation would hold it
 }
