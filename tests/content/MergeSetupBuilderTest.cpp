@@ -47,10 +47,7 @@ protected:
         camera = &mergetest::AddTopDownCamera(*scene);
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Persistent");
-            pools = &s.CreateGameObject("Pooling", &root.transform()).AddComponent<Pooling>();
-            for (Pool* pool : {&pools->Arrow, &pools->Trampoline, &pools->Enemy}) pool->PreloadAmount = 0;
-            pools->Player.Prefab = mergetest::BuildArcher;
-            pools->Player.PreloadAmount = 2;
+            pools = &mergetest::AddArcherPools(s, root, 2);
             return root;
         });
     }

@@ -92,10 +92,7 @@ protected:
 
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Persistent");
-            pools = &s.CreateGameObject("Pooling", &root.transform()).AddComponent<Pooling>();
-            for (Pool* pool : {&pools->Arrow, &pools->Trampoline, &pools->Enemy}) pool->PreloadAmount = 0;
-            pools->Player.Prefab = mergetest::BuildArcher;
-            pools->Player.PreloadAmount = 4;
+            pools = &mergetest::AddArcherPools(s, root, 4);
             s.CreateGameObject("Recorder", &root.transform()).AddComponent<MergeRecorder>(&log);
             return root;
         });
