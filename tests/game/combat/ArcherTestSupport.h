@@ -35,6 +35,21 @@ namespace test {
 
 inline constexpr float kArcherFrame = 1.0f / 60.0f;
 
+/// An arrow with only what its flight needs: a rigid body with continuous collision, its box, and the Arrow wired
+/// to both (the bow tests' pool prefab).
+inline engine::GameObject& BuildPlainArrow(engine::Scene& scene) {
+    engine::GameObject& root = scene.CreateGameObject("Arrow");
+    auto& body = root.AddComponent<engine::RigidBody>();
+    body.SetContinuousCollision(true);
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.SetSize({0.1f, 0.1f, 1.0f});
+    auto& arrow = root.AddComponent<Arrow>();
+    arrow.arrowTransform = &root.transform();
+    arrow.arrowRigidbody = &body;
+    arrow.arrowCollider = &box;
+    return root;
+}
+
 /// What the test archers are made with: the health table and the bobbing parameters.
 struct ArcherSetup {
     std::array<IntVariable, 14> health{};

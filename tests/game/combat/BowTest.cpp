@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Subscriptions.h"
+#include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/EnemyBow.h"
 #include "game/combat/PlayerBow.h"
@@ -42,20 +43,6 @@ void ConfigureGameLayers() {
 }
 
 int Layer(const char* name) { return engine::PhysicsLayers::NameToLayer(name); }
-
-/// The smallest arrow a bow can handle: root with Arrow, rigid body and box.
-engine::GameObject& BuildArrow(engine::Scene& scene) {
-    engine::GameObject& root = scene.CreateGameObject("Arrow");
-    auto& body = root.AddComponent<engine::RigidBody>();
-    body.SetContinuousCollision(true);
-    auto& box = root.AddComponent<engine::BoxCollider>();
-    box.SetSize({0.1f, 0.1f, 1.0f});
-    auto& arrow = root.AddComponent<Arrow>();
-    arrow.arrowTransform = &root.transform();
-    arrow.arrowRigidbody = &body;
-    arrow.arrowCollider = &box;
-    return root;
-}
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -105,7 +92,7 @@ protected:
         scene->Instantiate([this](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Pooling");
             pools = &root.AddComponent<Pooling>();
-            pools->Arrow.Prefab = BuildArrow;
+            pools->Arrow.Prefab = test::BuildPlainArrow;
             pools->Arrow.PreloadAmount = 2;  // a volley of three makes the pool grow
             pools->Arrow.IncrementSize = 2;
             for (Pool* other : {&pools->Trampoline, &pools->Player, &pools->Enemy}) {

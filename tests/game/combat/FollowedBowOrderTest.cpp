@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/combat/ArcherTestSupport.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/FollowedBowOrder.h"
 #include "game/combat/PlayerBow.h"
@@ -30,18 +31,6 @@ namespace {
 glm::vec3 Slot(int slot) {
     constexpr float kColumnZ[3] = {0.0f, -3.5f, 3.5f};
     return {-10.0f - 3.5f * static_cast<float>(slot / 3), 0.0f, kColumnZ[slot % 3]};
-}
-
-engine::GameObject& BuildArrow(engine::Scene& scene) {
-    engine::GameObject& root = scene.CreateGameObject("Arrow");
-    auto& body = root.AddComponent<engine::RigidBody>();
-    auto& box = root.AddComponent<engine::BoxCollider>();
-    box.SetSize({0.1f, 0.1f, 1.0f});
-    auto& arrow = root.AddComponent<Arrow>();
-    arrow.arrowTransform = &root.transform();
-    arrow.arrowRigidbody = &body;
-    arrow.arrowCollider = &box;
-    return root;
 }
 
 struct OrderCase {
@@ -64,7 +53,7 @@ protected:
         scene->Instantiate([](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& root = s.CreateGameObject("Pooling");
             auto& pools = root.AddComponent<Pooling>();
-            pools.Arrow.Prefab = BuildArrow;
+            pools.Arrow.Prefab = test::BuildPlainArrow;
             pools.Arrow.PreloadAmount = 4;
             for (Pool* other : {&pools.Trampoline, &pools.Player, &pools.Enemy}) {
                 other->Prefab = [](engine::Scene& sc) -> engine::GameObject& { return sc.CreateGameObject("Unused"); };
