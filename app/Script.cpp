@@ -36,10 +36,10 @@ constexpr Range kSlots{0, Shop::MAX_TRAMPOLINES - 1, true, "a trampoline slot"};
 
 struct Syntax {
     Kind kind;
-    int numbers;     ///< how many numeric arguments
-    bool text;       ///< one word argument (button, file)
+    std::size_t numbers;  ///< how many numeric arguments
+    bool text;            ///< one word argument (button, file)
     const char* usage;
-    Range range{};   ///< of every numeric argument
+    Range range{};        ///< of every numeric argument
 };
 
 const std::map<std::string, Syntax>& Commands() {
@@ -137,8 +137,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         c.line = lineNo;
         if (syntax.text) c.text = words[1];
         double* slots[] = {&c.a, &c.b};
-        for (int i = 0; i < syntax.numbers; ++i) {
-            const std::string& word = words[1 + static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < syntax.numbers; ++i) {
+            const std::string& word = words[1 + i];
             if (!ParseNumber(word, *slots[i]))
                 throw ScriptError(Where(name, lineNo) + "expected a number, got \"" + word + "\" (" + syntax.usage +
                                   ")");

@@ -36,8 +36,9 @@ std::vector<std::string> ReadLayerNames(const JsonNode& node) {
         if (name.empty()) items[i].ExpectedValue("a non-empty layer name");
         const auto same = std::find(names.begin(), names.end(), name);
         if (same != names.end())
-            items[i].ExpectedValue("a name not used by another layer (also " +
-                                   gamedata::JoinIndex(node.path(), same - names.begin()) + ")");
+            items[i].ExpectedValue(
+                "a name not used by another layer (also " +
+                gamedata::JoinIndex(node.path(), static_cast<std::size_t>(same - names.begin())) + ")");
         names.push_back(name);
     }
     // New objects sit on layer 0, and pooled arrows go back to "Default": keep the two the same.
@@ -57,13 +58,13 @@ std::vector<std::uint32_t> ReadCollisions(const JsonNode& node, const std::vecto
         if (!pair.json().is_array()) pair.ExpectedType("a pair of layer names [a, b]");
         if (pair.json().size() != 2)
             pair.Fail("expected a pair of layer names [a, b], got an array of " + std::to_string(pair.json().size()));
-        int layer[2];
+        std::size_t layer[2];
         for (std::size_t i = 0; i < 2; ++i) {
             const JsonNode end = pair.Child(i);
             const std::string name = end.String();
             const auto found = std::find(names.begin(), names.end(), name);
             if (found == names.end()) end.ExpectedValue("a layer name from physics.layers");
-            layer[i] = static_cast<int>(found - names.begin());
+            layer[i] = static_cast<std::size_t>(found - names.begin());
         }
         masks[layer[0]] |= 1u << layer[1];
         masks[layer[1]] |= 1u << layer[0];
@@ -152,7 +153,8 @@ LevelData ReadLevel(const JsonNode& node, const GameData& game) {
                     hasSpawn = e.Optional("spawn", [&](const JsonNode& v) {
                         const Spawn spawn = ReadSpawn(v, spawnPoints.size());
                         enemy.spawnIndex = spawn.index;
-                        enemy.position = spawn.index >= 0 ? spawnPoints[spawn.index] : spawn.position;
+                        enemy.position =
+                            spawn.index >= 0 ? spawnPoints[static_cast<std::size_t>(spawn.index)] : spawn.position;
                     });
                 });
                 const std::string spawnPath = gamedata::JoinKey(items[i].path(), "spawn");
@@ -248,7 +250,7 @@ int PhysicsLayers::layer(std::string_view name) const {
 bool PhysicsLayers::collides(int a, int b) const {
     const int count = static_cast<int>(collisionMasks.size());
     if (a < 0 || b < 0 || a >= count || b >= count) return false;
-    return (collisionMasks[a] >> b) & 1u;
+    return (collisionMasks[static_cast<std::size_t>(a)] >> b) & 1u;
 }
 
 bool PhysicsLayers::collides(std::string_view a, std::string_view b) const { return collides(layer(a), layer(b)); }
@@ -273,5 +275,5 @@ std::filesystem::path GameData::DefaultDir() {
 const LevelData& GameData::level(int i) const {
     if (i < 0 || i >= levelCount())
         throw std::out_of_range("level " + std::to_string(i) + " of " + std::to_string(levelCount()));
-    return levels[i];
+    return levels[static_cast<std::size_t>(i)];
 }

@@ -82,9 +82,10 @@ std::vector<std::uint8_t> Draw(int size) {
     const std::vector<IconPart>& parts = archer ? *archer : none;
     constexpr int kGrid = 4;  // 4 × 4 samples a pixel smooth the edges
     const auto side = static_cast<float>(size);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
-    for (int row = 0; row < size; ++row) {
-        for (int column = 0; column < size; ++column) {
+    const auto pixels = static_cast<std::size_t>(size);  // clamped above, so never negative
+    std::vector<std::uint8_t> rgba(pixels * pixels * 4);
+    for (std::size_t row = 0; row < pixels; ++row) {
+        for (std::size_t column = 0; column < pixels; ++column) {
             glm::vec4 sum(0.0f);
             for (int sy = 0; sy < kGrid; ++sy)
                 for (int sx = 0; sx < kGrid; ++sx) {
@@ -96,7 +97,7 @@ std::vector<std::uint8_t> Draw(int size) {
                 }
             sum /= static_cast<float>(kGrid * kGrid);
             const glm::vec3 colour = sum.a > 0 ? glm::vec3(sum) / sum.a : glm::vec3(0.0f);
-            std::uint8_t* out = &rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+            std::uint8_t* out = &rgba[(row * pixels + column) * 4];
             for (int i = 0; i < 3; ++i) out[i] = ToByte(colour[i]);
             out[3] = ToByte(sum.a);
         }

@@ -17,8 +17,6 @@ using SceneryLibrary::TowerTorchSpot;
 
 namespace {
 
-constexpr float kTau = 6.2831853f;
-
 // The palette of the surroundings: saturated, a few tones per material, darker toward the ground.
 const glm::vec3 kGrass{0.36f, 0.68f, 0.27f};
 const glm::vec3 kGrassDark{0.31f, 0.61f, 0.25f};

@@ -20,13 +20,14 @@ class SineTable {
 public:
     static constexpr int kSize = 4096;
     SineTable() {
-        for (int i = 0; i <= kSize; ++i) table_[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+        for (std::size_t i = 0; i < table_.size(); ++i)
+            table_[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kSize));
     }
     /// sin(2 pi phase) for phase in [0, 1).
     float operator()(double phase) const {
         const double x = phase * kSize;
-        const int i = static_cast<int>(x);
-        const float f = static_cast<float>(x - i);
+        const auto i = static_cast<std::size_t>(x);
+        const float f = static_cast<float>(x - static_cast<double>(i));
         return table_[i] + (table_[i + 1] - table_[i]) * f;
     }
 

@@ -78,7 +78,8 @@ Collider* BulletBody::ColliderAt(int part) const {
     if (collider) return collider;
     if (parts.empty()) return nullptr;
     if (!compoundShape()) return parts.front()->collider;
-    return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part]->collider : nullptr;
+    if (part < 0 || part >= static_cast<int>(parts.size())) return nullptr;
+    return parts[static_cast<std::size_t>(part)]->collider;
 }
 
 bool BulletBody::SeenUnchangedLooking() {

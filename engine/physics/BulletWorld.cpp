@@ -161,7 +161,7 @@ void BulletWorld::RemoveBody(BulletBody& b) {
     WakeBodiesTouching(b);
     world.removeRigidBody(&b.rigid);
     BulletBody* last = bodies.back();
-    bodies[b.worldIndex] = last;
+    bodies[static_cast<std::size_t>(b.worldIndex)] = last;  // in the world, so not -1
     last->worldIndex = b.worldIndex;
     bodies.pop_back();
     b.worldIndex = -1;

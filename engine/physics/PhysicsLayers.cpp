@@ -52,8 +52,8 @@ void PhysicsLayers::Configure(const std::vector<std::string>& names, const std::
         const int b = IndexOf(next.names, pair.second);
         if (a < 0) Fail("collision pair names unknown layer \"" + pair.first + "\"");
         if (b < 0) Fail("collision pair names unknown layer \"" + pair.second + "\"");
-        next.masks[a] |= 1u << b;
-        next.masks[b] |= 1u << a;
+        next.masks[static_cast<std::size_t>(a)] |= 1u << b;
+        next.masks[static_cast<std::size_t>(b)] |= 1u << a;
     }
     table() = std::move(next);
 }
@@ -64,11 +64,10 @@ void PhysicsLayers::ConfigureMasks(const std::vector<std::string>& names,
     if (collisionMasks.size() != names.size())
         Fail("expected one collision mask per layer (" + std::to_string(names.size()) + "), got " +
              std::to_string(collisionMasks.size()));
-    const int count = static_cast<int>(names.size());
-    for (int a = 0; a < count; ++a)
-        for (int b = 0; b < kMaxLayers; ++b) {
+    for (std::size_t a = 0; a < names.size(); ++a)
+        for (std::size_t b = 0; b < next.masks.size(); ++b) {
             if (!((collisionMasks[a] >> b) & 1u)) continue;
-            if (b >= count)
+            if (b >= names.size())
                 Fail("collision mask of \"" + names[a] + "\" names layer " + std::to_string(b) +
                      ", past the last layer");
             next.masks[a] |= 1u << b;
@@ -84,28 +83,31 @@ int PhysicsLayers::NameToLayer(std::string_view name) { return IndexOf(table().n
 std::string_view PhysicsLayers::LayerToName(int layer) {
     const Table& t = table();
     if (layer < 0 || layer >= static_cast<int>(t.names.size())) return {};
-    return t.names[layer];
+    return t.names[static_cast<std::size_t>(layer)];
 }
 
 int PhysicsLayers::count() { return static_cast<int>(table().names.size()); }
 
 bool PhysicsLayers::Collide(int a, int b) {
     if (!InRange(a) || !InRange(b)) return false;
-    return (table().masks[a] >> b) & 1u;
+    return (table().masks[static_cast<std::size_t>(a)] >> b) & 1u;
 }
 
 void PhysicsLayers::SetCollision(int a, int b, bool collide) {
     if (!InRange(a) || !InRange(b)) return;
-    Table& t = table();
+    std::uint32_t& maskA = table().masks[static_cast<std::size_t>(a)];
+    std::uint32_t& maskB = table().masks[static_cast<std::size_t>(b)];
     if (collide) {
-        t.masks[a] |= 1u << b;
-        t.masks[b] |= 1u << a;
+        maskA |= 1u << b;
+        maskB |= 1u << a;
     } else {
-        t.masks[a] &= ~(1u << b);
-        t.masks[b] &= ~(1u << a);
+        maskA &= ~(1u << b);
+        maskB &= ~(1u << a);
     }
 }
 
-std::uint32_t PhysicsLayers::CollisionMask(int layer) { return InRange(layer) ? table().masks[layer] : 0u; }
+std::uint32_t PhysicsLayers::CollisionMask(int layer) {
+    return InRange(layer) ? table().masks[static_cast<std::size_t>(layer)] : 0u;
+}
 
 }  // namespace engine

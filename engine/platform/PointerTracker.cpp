@@ -23,7 +23,7 @@ void PointerTracker::Cancel() { Release(position_); }
 void PointerTracker::QueueChange(bool pressed, glm::vec2 pixel) {
     if (waitingCount_ == kMaxWaiting) {
         // The oldest press-release pair goes: the state the queue ends in is what matters after a long stall.
-        for (int i = 2; i < waitingCount_; ++i) waiting_[i - 2] = waiting_[i];
+        for (std::size_t i = 2; i < waitingCount_; ++i) waiting_[i - 2] = waiting_[i];
         waitingCount_ -= 2;
     }
     waiting_[waitingCount_++] = {pressed, pixel};
@@ -32,7 +32,7 @@ void PointerTracker::QueueChange(bool pressed, glm::vec2 pixel) {
 PointerTracker::Sample PointerTracker::NextFrame() {
     if (waitingCount_ == 0) return {reportedPressed_, position_};
     Sample sample = waiting_[0];
-    for (int i = 1; i < waitingCount_; ++i) waiting_[i - 1] = waiting_[i];
+    for (std::size_t i = 1; i < waitingCount_; ++i) waiting_[i - 1] = waiting_[i];
     --waitingCount_;
     // The last change of the backlog may take the latest position: the pointer has moved on since.
     if (waitingCount_ == 0) sample.position = position_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 #include <glm/vec2.hpp>
 
@@ -36,9 +37,9 @@ private:
     void QueueChange(bool pressed, glm::vec2 pixel);
 
     // A short backlog is plenty: each frame drains one change, and a longer burst collapses press-release pairs.
-    static constexpr int kMaxWaiting = 8;
+    static constexpr std::size_t kMaxWaiting = 8;
     std::array<Sample, kMaxWaiting> waiting_{};
-    int waitingCount_ = 0;
+    std::size_t waitingCount_ = 0;
     bool pressed_ = false;
     bool reportedPressed_ = false;  // the state the last sample handed out
     glm::vec2 position_{0.0f};

@@ -39,8 +39,7 @@ std::vector<char32_t> Repertoire() {
     std::vector<char32_t> chars;
     for (char32_t c = 32; c < 127; ++c) chars.push_back(c);
     for (char32_t c = 160; c < 256; ++c) chars.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192})
-        chars.push_back(c);
+    chars.insert(chars.end(), {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192});
     return chars;
 }
 
@@ -132,7 +131,9 @@ bool Font::Bake(std::string& error) {
     atlasWidth_ = kAtlasWidth;
     atlasHeight_ = 1;
     while (atlasHeight_ < y + shelf + 1) atlasHeight_ *= 2;
-    atlas_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
+    // The sizes and places below count pixels and are never negative: the atlas is indexed with them as size_t.
+    const auto stride = static_cast<std::size_t>(atlasWidth_);
+    atlas_.assign(stride * static_cast<std::size_t>(atlasHeight_), 0);
 
     for (const Bitmap& b : bitmaps) {
         int advance = 0, lsb = 0;
@@ -141,9 +142,10 @@ bool Font::Bake(std::string& error) {
         g.advance = static_cast<float>(advance) * scale_;
         if (b.pixels) {
             const Place p = places[b.codepoint];
+            const auto column = static_cast<std::size_t>(p.x), rowBytes = static_cast<std::size_t>(b.width);
             for (int row = 0; row < b.height; ++row)
-                std::memcpy(&atlas_[static_cast<std::size_t>(p.y + row) * atlasWidth_ + p.x],
-                            b.pixels + static_cast<std::size_t>(row) * b.width, static_cast<std::size_t>(b.width));
+                std::memcpy(&atlas_[static_cast<std::size_t>(p.y + row) * stride + column],
+                            b.pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
             // stb measures the bitmap from the pen with y down; the layout works with y up.
             g.boxMin = {static_cast<float>(b.xoff), static_cast<float>(-(b.yoff + b.height))};
             g.boxMax = {static_cast<float>(b.xoff + b.width), static_cast<float>(-b.yoff)};

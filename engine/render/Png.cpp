@@ -30,7 +30,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 bool WritePng(const std::string& path, const RgbaImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         error = "screenshot " + path + ": the image is empty or its size does not match its pixels";
         return false;
     }
@@ -57,7 +57,7 @@ bool WritePng(const std::string& path, const RgbaImage& image, std::string& erro
 }
 
 void FlipRows(RgbaImage& image) {
-    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(image.width) * 4;  // an iterator step, so signed
     for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(image.rgba.begin() + top * stride, image.rgba.begin() + (top + 1) * stride,
                          image.rgba.begin() + bottom * stride);

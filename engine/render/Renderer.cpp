@@ -540,7 +540,7 @@ RgbaImage Renderer::ReadPixels() const {
     RgbaImage image;
     image.width = viewportWidth_;
     image.height = viewportHeight_;
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     if (image.rgba.empty()) return image;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());

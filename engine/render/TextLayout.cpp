@@ -9,7 +9,7 @@ namespace engine {
 char32_t NextCodepoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    int extra = 0;
+    std::size_t extra = 0;
     char32_t cp = 0;
     if (lead < 0x80) {
         ++i;
@@ -31,14 +31,14 @@ char32_t NextCodepoint(std::string_view text, std::size_t& i) {
         ++i;
         return 0xFFFD;
     }
-    for (int k = 1; k <= extra; ++k) {
+    for (std::size_t k = 1; k <= extra; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) {
             ++i;
             return 0xFFFD;
         }
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
-    i += static_cast<std::size_t>(extra) + 1;
+    i += extra + 1;
     return cp;
 }
 

@@ -297,7 +297,7 @@ void Scene::BecomeLive(Component& c) {
 void Scene::StopBeingLive(Component& c) {
     c.live_ = false;
     if (c.liveIndex_ >= 0) {
-        live_[c.liveIndex_] = nullptr;
+        live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
         ++liveHoles_;
     }
     c.liveIndex_ = -1;

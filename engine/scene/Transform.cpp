@@ -290,7 +290,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
-    return children_[index];
+    return children_[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {

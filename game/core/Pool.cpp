@@ -102,12 +102,12 @@ int Pool::FindActive(int instanceId) const {
 void Pool::AddActive(engine::GameObject& go) {
     int slot = freeSlot_;
     if (slot >= 0) {
-        freeSlot_ = activeItems[slot].nextFree;
+        freeSlot_ = activeItems[static_cast<std::size_t>(slot)].nextFree;
     } else {
         slot = static_cast<int>(activeItems.size());
         activeItems.emplace_back();
     }
-    ActiveEntry& e = activeItems[slot];
+    ActiveEntry& e = activeItems[static_cast<std::size_t>(slot)];  // a free slot or the new last one
     e.instanceId = go.instanceId();
     e.object = engine::Ref<engine::GameObject>(go);
     e.nextFree = -1;
@@ -116,7 +116,7 @@ void Pool::AddActive(engine::GameObject& go) {
 }
 
 void Pool::RemoveActiveAt(int slot) {
-    ActiveEntry& e = activeItems[slot];
+    ActiveEntry& e = activeItems[static_cast<std::size_t>(slot)];  // found by FindActive, so not -1
     e.used = false;
     e.object.Reset();
     e.nextFree = freeSlot_;

@@ -42,7 +42,7 @@ void LevelManager::HandleNewLevelLoad() {
     const int index = WrapIndex(level - offset, static_cast<int>(levelListCache.size()));
 
     // The template's components are created and enabled inside this call, while the load raise still runs.
-    levelLoaded = &scene().Instantiate(*levelListCache[index], playZone, true);
+    levelLoaded = &scene().Instantiate(*levelListCache[static_cast<std::size_t>(index)], playZone, true);
     currentTemplateIndex = index;
     currentLevelListIndex = offset + index;
 }

@@ -20,7 +20,8 @@ void ShowOnly(const std::vector<engine::GameObject*>& gear, int shown) {
 }  // namespace
 
 void ArcherRank::RebuildGear(int rank) {
-    for (int step = 0; step <= rank && step < RANK_COUNT; ++step) ApplyStep(RANK_GEAR_STEPS[step], step);
+    for (int step = 0; step <= rank && step < RANK_COUNT; ++step)
+        ApplyStep(RANK_GEAR_STEPS[static_cast<std::size_t>(step)], step);
     if (stature) stature->SetRank(rank);
 }
 

@@ -3,6 +3,7 @@
 #
 #   tools/web/build.sh            build (the libraries once, from Debian's source packages; then the game)
 #   tools/web/build.sh --serve    build, then serve the site on http://localhost:${PORT:-8080}/ (python3 http.server)
+#   BOWBOUNCE_WERROR=ON tools/web/build.sh    compiler warnings stop the build (CI runs so, through ./dev test)
 #
 # Any static host can serve the folder as it is: the page needs no special headers (no threads, so no
 # cross-origin isolation), and .wasm must be sent as application/wasm, which every common server does.
@@ -12,6 +13,8 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR="${BOWBOUNCE_WEB_BUILD:-build-web}"
 JOBS="${BOWBOUNCE_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export BOWBOUNCE_WEB_JOBS="$JOBS"
+# Passed on every run, ON or OFF: the build folder's cache would otherwise keep whatever the last run chose.
+WERROR="${BOWBOUNCE_WERROR:-OFF}"
 
 # Emscripten's JS optimiser needs Debian's node-acorn, which a Node.js from outside Debian does not look for.
 [ -d /usr/share/nodejs ] && export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -34,7 +37,7 @@ echo "web: the game" >&2
 mkdir -p "$BUILD_DIR"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-emcmake cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+emcmake cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" -DBOWBOUNCE_WERROR="$WERROR" \
     -DBOWBOUNCE_WEB_PREFIXES="$prefixes" >"$BUILD_DIR/configure.log" 2>&1 ||
     { tail -30 "$BUILD_DIR/configure.log" >&2; echo "web: configuring failed (log: $BUILD_DIR/configure.log)" >&2; exit 1; }
 cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -44,7 +44,7 @@ EM_JS(void, ListenForPageHide, (), {
 
 glm::ivec2 PortraitCanvasSize() {
     const int width = std::max(1, PageInnerWidth()), height = std::max(1, PageInnerHeight());
-    return {std::min(width, std::max(1, static_cast<int>(height * kPortraitAspect))), height};
+    return {std::min(width, std::max(1, static_cast<int>(static_cast<float>(height) * kPortraitAspect))), height};
 }
 
 void PlaceCanvas(glm::ivec2 cssSize) {

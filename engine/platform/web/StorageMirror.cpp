@@ -7,7 +7,8 @@
 namespace engine::web {
 namespace {
 
-// (No backslashes in these bodies: EM_JS turns them into a C string, where they would be escapes.)
+// (No backslashes in these bodies: EM_JS turns them into a C string, where they would be escapes. Nor an empty
+// '' (written "" here) or a '$' outside quotes: the C++ preprocessor reads the bodies first, as its own tokens.)
 EM_JS(void, MirrorRestore, (const char* dirPtr, const char* prefixPtr), {
     var dir = UTF8ToString(dirPtr), prefix = UTF8ToString(prefixPtr);
     try { FS.mkdirTree(dir); } catch (e) {}
@@ -21,7 +22,7 @@ EM_JS(void, MirrorRestore, (const char* dirPtr, const char* prefixPtr), {
     }
     keys.forEach(function(key) {
         var name = key.substring(prefix.length);
-        if (name.indexOf('/') >= 0 || name === '' || name === '.' || name === '..') return;
+        if (name.indexOf('/') >= 0 || name === "" || name === '.' || name === '..') return;
         try {
             var text = atob(storage.getItem(key));
             var bytes = new Uint8Array(text.length);
@@ -45,7 +46,8 @@ EM_JS(int, MirrorSync, (const char* dirPtr, const char* prefixPtr), {
     var ok = 1;
     for (var i = 0; i < names.length; ++i) {
         var name = names[i];
-        if (name === '.' || name === '..' || /-(journal|wal|shm)$/.test(name) || name.endsWith('.jsonl')) continue;
+        var journal = ['-journal', '-wal', '-shm'].some(function(end) { return name.endsWith(end); });
+        if (name === '.' || name === '..' || journal || name.endsWith('.jsonl')) continue;
         var path = dir + '/' + name, bytes;
         try {
             if (!FS.isFile(FS.stat(path).mode)) continue;
@@ -55,7 +57,7 @@ EM_JS(int, MirrorSync, (const char* dirPtr, const char* prefixPtr), {
         var last = seen[name];
         if (last && last.length === bytes.length && last.every(function(b, k) { return b === bytes[k]; })) continue;
         try {
-            var text = '';
+            var text = "";
             for (var j = 0; j < bytes.length; j += 8192)
                 text += String.fromCharCode.apply(null, bytes.subarray(j, j + 8192));
             window.localStorage.setItem(prefix + name, btoa(text));
