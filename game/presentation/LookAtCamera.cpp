@@ -8,6 +8,7 @@
 
 #include "engine/anim/BitExactMemo.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -48,6 +49,7 @@ engine::BitExactMemo<FacingInputs, Facing, 32> recentFacings;
 
 void LookAtCamera::Awake() {
     lookAtObject = &transform();
+    text = gameObject().GetComponent<engine::TextMesh>();
     HasCamera();
 }
 
@@ -63,6 +65,9 @@ bool LookAtCamera::FindCamera() {
 
 void LookAtCamera::LateUpdate() {
     if (!lookAtObject || !HasCamera()) return;
+    // A headshot label waits faded out for most of a battle. Whatever shows it again (a hit, its fade) runs before
+    // this phase, so it is turned in the frame it first shows.
+    if (text && text->color().a <= 0.0f) return;
     // The point's offset from the object is the camera's own position: every label turns the same way. This is
     // Transform::LookAt toward (camera position + own position), worked out from the parent's pose so the label's
     // own matrix is not rebuilt just to read where it stands. The direction stays (camera + position) − position,

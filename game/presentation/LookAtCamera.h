@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class TextMesh;
 class Transform;
 }
 
@@ -19,7 +20,7 @@ public:
     /// Takes its own transform and the main camera's.
     void Awake() override;
     /// After every update: points the forward axis at (camera position + own position), world up kept up. A label
-    /// already turned so is not touched, and nothing below it goes out of date.
+    /// already turned so is not touched, and nothing below it goes out of date; nor is a text faded out to nothing.
     void LateUpdate() override;
 
 private:
@@ -29,4 +30,6 @@ private:
     bool FindCamera();
 
     engine::Ref<engine::GameObject> cameraObject;
+    /// The text on the same object, if any: while it is fully transparent nobody sees which way it faces.
+    const engine::TextMesh* text = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/presentation/CameraManager.h"
@@ -111,6 +112,22 @@ TEST_F(CameraComponentsTest, LabelFollowsTheCameraAndFindsOneMadeAfterIt) {
     camera.transform().SetPosition({10.0f, 0.0f, 0.0f});
     Frames(1);
     ExpectNear(label.transform().forward(), {1.0f, 0.0f, 0.0f}, "after the camera moved");
+}
+
+TEST_F(CameraComponentsTest, AFadedOutTextIsLeftAsItFacesAndTurnsInTheFrameItShows) {
+    MakeMainCamera({0.0f, 0.0f, -10.0f});
+    engine::GameObject& label = scene->CreateGameObject("HeadshotText");
+    label.transform().SetPosition({3.0f, 2.0f, 1.0f});
+    auto& text = label.AddComponent<engine::TextMesh>();
+    text.SetColor({1.0f, 0.0f, 0.0f, 0.0f});
+    label.AddComponent<LookAtCamera>();
+    const glm::quat before = label.transform().rotation();
+    Frames(2);
+    EXPECT_TRUE(SameBits(label.transform().rotation(), before)) << "nobody sees which way a transparent text faces";
+
+    text.SetColor({1.0f, 0.0f, 0.0f, 0.01f});
+    Frames(1);
+    ExpectNear(label.transform().forward(), {0.0f, 0.0f, -1.0f}, "turned as soon as it shows");
 }
 
 /// A label under its own parent, and a twin of both (same bits, no LookAtCamera) that the test turns itself.
